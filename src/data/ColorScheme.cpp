@@ -1,0 +1,4 @@
+#include "ColorScheme.h"
+
+ColorSchemeValues ColorScheme;
+double CurrentDrinkID = 0;

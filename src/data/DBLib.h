@@ -1,0 +1,116 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One open, password-protected drink database. Statements are prepared once
+// and reused; a statement still held by an open result set is not shared.
+class Database : public std::enable_shared_from_this<Database> {
+public:
+    // Opens an existing file read-write (shared). With `create` a missing
+    // file is made. Throws RuntimeError with the engine's message.
+    static std::shared_ptr<Database> open(const QString& path, const QString& password, bool create = false);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void execute(const QString& sql, const QVariantList& params = {});
+    void executeScript(const QString& sql);  // several statements, no parameters
+    sqlite3_stmt* acquire(const QString& sql);
+    void release(const QString& sql, sqlite3_stmt* stmt);
+    [[noreturn]] void fail(int rc) const;
+    void bind(sqlite3_stmt* stmt, const QVariantList& params) const;
+
+    // Savepoints, so that transactions nest.
+    void begin();
+    void commit();
+    void rollback();
+
+private:
+    explicit Database(sqlite3* db) : db_(db) {}
+    sqlite3* db_;
+    QHash<QString, QList<sqlite3_stmt*>> idle_;
+    int depth_ = 0;
+};
+
+// A forward-only, read-only result set positioned on its first row.
+class Recordset {
+public:
+    Recordset(std::shared_ptr<Database> db, QString sql, sqlite3_stmt* stmt);
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    bool eof() const { return eof_; }
+    bool bof() const { return eof_ && row_ == 0; }  // no row at all
+    void moveNext();
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    QVariant field(int index) const;
+    QVariant field(const QString& name) const;  // name matched without regard to case
+    QVariant operator[](int index) const { return field(index); }
+    QVariant operator[](const QString& name) const { return field(name); }
+    void close();
+
+private:
+    void step();
+    std::shared_ptr<Database> db_;
+    QString sql_;
+    sqlite3_stmt* stmt_;
+    bool eof_ = false;
+    qint64 row_ = 0;
+};
+using RecordsetPtr = std::unique_ptr<Recordset>;
+
+// An updatable view on one table, used only to add rows field by field.
+class EditableRecordset {
+public:
+    EditableRecordset(std::shared_ptr<Database> db, QString table);
+    void AddNew();
+    // Converts the value to the column's type as the engine would; a value
+    // that does not fit raises Overflow, text that is not a number Type mismatch.
+    void setField(const QString& name, const QVariant& value);
+    void Update();
+    void Close() {}
+
+private:
+    std::shared_ptr<Database> db_;
+    QString table_;
+    QStringList names_;
+    QVariantList values_;
+    bool adding_ = false;
+};
+using EditableRecordsetPtr = std::unique_ptr<EditableRecordset>;
+
+// A change made of several statements that must land whole: committed by
+// commit(), rolled back when it goes out of scope without it.
+class Transaction {
+public:
+    explicit Transaction(std::shared_ptr<Database> db);
+    ~Transaction();
+    void commit();
+
+private:
+    std::shared_ptr<Database> db_;
+    bool done_ = false;
+};
+
+// The one program-wide connection.
+extern std::shared_ptr<Database> DrinkDatabase;
+
+QString DrinkDatabasePath();
+void ConnectDatabase();
+void OpenDrinkDatabase();
+// Every name a user typed or chose goes in `params`, bound to the "?" marks.
+RecordsetPtr OpenReadOnlyRecordset(const QString& SQL, const QVariantList& params = {});
+void ExecuteSQL(const QString& SQL, const QVariantList& params = {});
+EditableRecordsetPtr OpenEditableRecordset(const QString& TableName);
+
+// The tables of a new drink database, with their one Settings row.
+void CreateDrinkSchema(Database& db);

@@ -1,0 +1,94 @@
+#include "Lib.h"
+
+#include "CodePage.h"
+#include "RuntimeError.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr int kMaxTextLength = 32767;  // the character counter is 16 bits
+
+// Built straight into one string: a builder part per character cost ten times
+// as much on large drink lists, for the same result.
+QString rotate(const QVariant& source, int shift) {
+    if (source.isNull()) return QString();
+    const QString text = source.toString();
+    if (text.size() > kMaxTextLength) throw RuntimeError(Err::Overflow);
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* dst = out.data();
+    for (QChar c : text) {
+        int code = CodePage::ansiCode(c) + shift;
+        if (code > 255) code -= 255;
+        if (code < 1) code += 255;
+        *dst++ = CodePage::ansiChar(code);
+    }
+    return out;
+}
+
+double toNumber(const QVariant& v) {
+    if (v.isNull()) throw RuntimeError(Err::InvalidUseOfNull);
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? -1.0 : 0.0;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: return v.toDouble();
+    default: break;
+    }
+    const QString s = v.toString().trimmed();
+    if (s.compare("True", Qt::CaseInsensitive) == 0) return -1.0;
+    if (s.compare("False", Qt::CaseInsensitive) == 0) return 0.0;
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (!ok) throw RuntimeError(Err::TypeMismatch);
+    return d;
+}
+
+// Rounds half to even, as the runtime's integer conversions do.
+double roundEven(double d) { return std::nearbyint(d); }
+}  // namespace
+
+QString EncodeText(const QVariant& source) { return rotate(source, EncodingShift); }
+QString DecodeText(const QVariant& source) { return rotate(source, -EncodingShift); }
+
+QString ProperCase(const QString& text) {
+    QString out = text;
+    bool startOfWord = true;
+    for (QChar& c : out) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            startOfWord = true;
+            continue;
+        }
+        c = startOfWord ? c.toUpper() : c.toLower();
+        startOfWord = false;
+    }
+    return out;
+}
+
+QString CStr(const QVariant& v) {
+    if (v.isNull()) throw RuntimeError(Err::InvalidUseOfNull);
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? "True" : "False";
+    return v.toString();
+}
+
+qint16 CInt(const QVariant& v) {
+    const double d = roundEven(toNumber(v));
+    if (d < std::numeric_limits<qint16>::min() || d > std::numeric_limits<qint16>::max())
+        throw RuntimeError(Err::Overflow);
+    return qint16(d);
+}
+
+qint32 CLng(const QVariant& v) {
+    const double d = roundEven(toNumber(v));
+    if (d < std::numeric_limits<qint32>::min() || d > std::numeric_limits<qint32>::max())
+        throw RuntimeError(Err::Overflow);
+    return qint32(d);
+}
+
+double CDbl(const QVariant& v) { return toNumber(v); }
+
+bool CBool(const QVariant& v) { return toNumber(v) != 0.0; }

@@ -1,0 +1,109 @@
+#include "Lookups.h"
+
+#include "DBLib.h"
+#include "Lib.h"
+
+namespace {
+// Field 0 of the first row; the engine's no-current-row error when there is none.
+QVariant firstValue(const QString& sql, const QVariantList& params = {}) {
+    RecordsetPtr rs = OpenReadOnlyRecordset(sql, params);
+    QVariant v = rs->field(0);
+    rs->close();
+    return v;
+}
+
+bool given(const QString& text) { return !text.trimmed().isEmpty(); }
+}  // namespace
+
+QString GetGlassTypeName(qint16 GlassID) {
+    return CStr(firstValue(QStringLiteral("SELECT GlassType FROM GlassTypes WHERE GlassID=?"), {int(GlassID)}));
+}
+
+qint16 GetGlassID(const QString& GlassName) {
+    return CInt(firstValue(QStringLiteral("SELECT GlassID FROM GlassTypes WHERE GlassType=?"), {GlassName}));
+}
+
+QString GetIngredientName(const QString& IngredientID) {
+    return CStr(firstValue(QStringLiteral("SELECT Ingredient FROM Ingredients WHERE ID =?"), {CLng(IngredientID)}));
+}
+
+qint32 LookupIngredientID(const QString& IngredientName) {
+    return CLng(firstValue(QStringLiteral("SELECT ID FROM Ingredients WHERE Ingredient=?"), {IngredientName}));
+}
+
+qint32 FindIngredientID(const QString& IngredientName) {
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID FROM Ingredients WHERE Ingredient=?"),
+                                            {IngredientName});
+    return rs->eof() ? -1 : CLng(rs->field(0));
+}
+
+qint32 FindDrinkID(const QString& DrinkName) {
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID FROM Drinks WHERE Name=?"),
+                                            {EncodeText(DrinkName.toUpper())});
+    return rs->eof() ? -1 : CLng(rs->field(0));
+}
+
+double CountRecords(const QString& TableName, const QString& Filter) {
+    QString sql;
+    if (Filter == "CurrentStock" || Filter == "CurrentStockNoAlcohol") {
+        sql = QStringLiteral(
+            "SELECT DISTINCT COUNT(Drinks.Name) FROM (Drinks INNER JOIN DrinkInfo ON Drinks.ID = DrinkInfo.DrinkID) "
+            "INNER JOIN Ingredients ON DrinkInfo.IngID = Ingredients.ID WHERE (((Ingredients.CurrentStock)=1))");
+    } else if (Filter == "Favorite") {
+        sql = "SELECT COUNT(*) FROM " + TableName + " WHERE Favorite = 1";
+    } else if (Filter.contains("Known")) {
+        QString column = Filter;
+        column.remove("Known");
+        sql = "SELECT COUNT(*) FROM " + TableName + " WHERE " + column + "=1";
+    } else {
+        sql = "SELECT COUNT(*) FROM " + TableName;
+    }
+    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
+    return rs->eof() ? 0.0 : CDbl(rs->field(0));
+}
+
+qint32 AddIngredient(const QString& Ingredient, const QString& Substitute, const QString& NonAlcohol) {
+    qint32 id;
+    {
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT MAX(ID) FROM Ingredients"));
+        const QVariant max = rs->field(0);
+        id = max.isNull() ? 1 : CLng(max) + 1;
+    }
+    EditableRecordsetPtr t = OpenEditableRecordset(QStringLiteral("Ingredients"));
+    t->AddNew();
+    t->setField("ID", id);
+    if (given(Ingredient)) t->setField("Ingredient", ProperCase(Ingredient));
+    if (given(Substitute)) t->setField("Substitute", Substitute);
+    if (given(NonAlcohol)) t->setField("NonAlcohol", NonAlcohol);
+    t->Update();
+    t->Close();
+    return id;
+}
+
+void AddDrinkIngredient(qint32 DrinkID, qint16 IngID, const QString& Amount) {
+    EditableRecordsetPtr t = OpenEditableRecordset(QStringLiteral("DrinkInfo"));
+    t->AddNew();
+    t->setField("DrinkID", DrinkID);
+    t->setField("IngID", int(IngID));
+    if (given(Amount)) t->setField("Amount", EncodeText(Amount));
+    t->Update();
+    t->Close();
+}
+
+void AddDrink(qint32 ID, const QString& Name, qint16 GlassType, const QString& Description,
+              const QString& Favorite, const QString& Submitted, const QString& NonAlcoholic,
+              const QString& CurrentStock, const QString& CurrentStockNonAlcoholic) {
+    EditableRecordsetPtr t = OpenEditableRecordset(QStringLiteral("Drinks"));
+    t->AddNew();
+    t->setField("ID", ID);
+    if (given(Name)) t->setField("Name", EncodeText(Name));
+    t->setField("GlassType", int(GlassType));
+    if (given(Description)) t->setField("Description", EncodeText(Description));
+    if (given(Favorite)) t->setField("Favorite", Favorite);
+    if (given(Submitted)) t->setField("Submitted", Submitted);
+    if (given(NonAlcoholic)) t->setField("NonAlcoholic", NonAlcoholic);
+    if (given(CurrentStock)) t->setField("CurrentStock", CurrentStock);
+    if (given(CurrentStockNonAlcoholic)) t->setField("CurrentStockNonAlcoholic", CurrentStockNonAlcoholic);
+    t->Update();
+    t->Close();
+}

@@ -1,0 +1,109 @@
+#include "ModuleRegistry.h"
+
+#include "AppInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+constexpr long ERROR_SUCCESS = 0;
+constexpr long ERROR_FILE_NOT_FOUND = 2;
+constexpr long ERROR_ACCESS_DENIED = 5;
+
+// A REG_DWORD is kept as "dword:" and eight hex digits; text that could be
+// mistaken for a type prefix is kept behind "sz:"; other prefixes mark values
+// of other types, which read as Empty.
+const QString kDword = QStringLiteral("dword:");
+const QString kSz = QStringLiteral("sz:");
+const QString kHex = QStringLiteral("hex");
+
+QString configFolder() {
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty()) return xdg;
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+QString valueKey(const QString& name) {
+    // QSettings treats '/' and '\' as group separators; keep value names flat.
+    QString k = name;
+    k.replace('/', QStringLiteral("%2F")).replace('\\', QStringLiteral("%5C"));
+    return k.isEmpty() ? QStringLiteral("@") : k;
+}
+
+bool keyExists(const RegistryKey& key) { return QFileInfo(key.file).isFile(); }
+}  // namespace
+
+QString SettingsKey() {
+    return QStringLiteral("Software\\") + AppInfo::companyName() + QStringLiteral("\\") + AppInfo::productName();
+}
+
+QString RegistryKeyFile(const QString& SubKey) {
+    QStringList parts = SubKey.split('\\', Qt::SkipEmptyParts);
+    if (!parts.isEmpty() && parts.first().compare("Software", Qt::CaseInsensitive) == 0) parts.removeFirst();
+    if (parts.isEmpty()) parts << QStringLiteral("Default");
+    for (QString& p : parts)
+        if (p == "." || p == "..") p = "_";
+    return configFolder() + '/' + parts.join('/') + QStringLiteral(".ini");
+}
+
+void CreateRegistryKey(const QString& SubKey, qint32 RootKey) {
+    if (RootKey != HKEY_CURRENT_USER) return;  // only the user's own settings live here
+    const QString file = RegistryKeyFile(SubKey);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    if (!f.exists()) f.open(QIODevice::WriteOnly);  // an empty key
+}
+
+long WriteValueData(const RegistryKey& KeyHandle, const QString& ValueName, int ValueType, const QVariant& ValueData) {
+    if (!keyExists(KeyHandle)) return ERROR_FILE_NOT_FOUND;
+    QString stored;
+    if (ValueType == REG_SZ) {
+        stored = ValueData.toString();
+        if (stored.startsWith(kDword) || stored.startsWith(kSz) || stored.startsWith(kHex)) stored = kSz + stored;
+    } else if (ValueType == REG_DWORD) {
+        stored = kDword + QStringLiteral("%1").arg(quint32(ValueData.toLongLong()), 8, 16, QLatin1Char('0'));
+    } else {
+        return ERROR_SUCCESS;
+    }
+    QSettings ini(KeyHandle.file, QSettings::IniFormat);
+    ini.setValue(valueKey(ValueName), stored);
+    ini.sync();
+    return ini.status() == QSettings::NoError ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+long ReadValueData(const RegistryKey& KeyHandle, const QString& ValueName, QVariant& ValueData) {
+    if (!keyExists(KeyHandle)) return ERROR_FILE_NOT_FOUND;
+    QSettings ini(KeyHandle.file, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) return ERROR_ACCESS_DENIED;
+    const QVariant raw = ini.value(valueKey(ValueName));
+    if (!raw.isValid()) return ERROR_FILE_NOT_FOUND;
+    // A list (a value with a comma, written by hand) reads back joined.
+    const QString text = raw.typeId() == QMetaType::QStringList ? raw.toStringList().join(',') : raw.toString();
+    if (text.startsWith(kSz)) {
+        ValueData = text.mid(kSz.size());
+        return ERROR_SUCCESS;
+    }
+    if (text.startsWith(kDword)) {
+        bool ok = false;
+        const quint32 n = text.mid(kDword.size()).toUInt(&ok, 16);
+        if (!ok) return -1;
+        ValueData = qint32(n);
+        return ERROR_SUCCESS;
+    }
+    if (text.startsWith(kHex)) return -1;  // another type
+    ValueData = text;
+    return ERROR_SUCCESS;
+}
+
+QVariant GetRegistryValue(const QString& SubKey, const QString& ValueName) {
+    QVariant data;
+    ReadValueData(RegistryKey{RegistryKeyFile(SubKey)}, ValueName, data);
+    return data;
+}
+
+void SetRegistryValue(const QString& SubKey, const QString& ValueName, const QVariant& ValueData, int ValueType) {
+    WriteValueData(RegistryKey{RegistryKeyFile(SubKey)}, ValueName, ValueType, ValueData);
+}

@@ -1,0 +1,74 @@
+#include "Schema.h"
+
+#include "DBLib.h"
+
+#include <QHash>
+
+namespace {
+const QHash<QString, QHash<QString, ColumnType>>& types() {
+    static const QHash<QString, QHash<QString, ColumnType>> t = {
+        {"drinks", {{"id", ColumnType::Int32}, {"name", ColumnType::Text}, {"description", ColumnType::Text},
+                    {"glasstype", ColumnType::Int16}, {"favorite", ColumnType::Boolean},
+                    {"submitted", ColumnType::Boolean}, {"currentstock", ColumnType::Boolean},
+                    {"nonalcoholic", ColumnType::Boolean}, {"currentstocknonalcoholic", ColumnType::Boolean}}},
+        {"drinkinfo", {{"drinkid", ColumnType::Int32}, {"ingid", ColumnType::Int16}, {"amount", ColumnType::Text}}},
+        {"ingredients", {{"id", ColumnType::Int32}, {"ingredient", ColumnType::Text}, {"substitute", ColumnType::Int16},
+                         {"nonalcohol", ColumnType::Boolean}, {"currentstock", ColumnType::Boolean},
+                         {"shoppinglist", ColumnType::Boolean}}},
+        {"glasstypes", {{"glassid", ColumnType::Int16}, {"glasstype", ColumnType::Text}}},
+        {"tips", {{"title", ColumnType::Text}, {"description", ColumnType::Text}}},
+        {"settings", {{"currentstockupdate", ColumnType::Boolean}, {"nonalcoholicupdate", ColumnType::Boolean},
+                      {"currentstocknonalcoholicupdate", ColumnType::Boolean}}},
+    };
+    return t;
+}
+}  // namespace
+
+ColumnType columnType(const QString& table, const QString& column) {
+    return types().value(table.toLower()).value(column.toLower(), ColumnType::Unknown);
+}
+
+// Names that the program compares by a name typed or chosen are NOCASE, as the
+// original engine compared text. The indexes serve the statements the program
+// runs per drink and per recipe line.
+void CreateDrinkSchema(Database& db) {
+    db.executeScript(QStringLiteral(R"(
+CREATE TABLE Drinks (
+  ID INTEGER PRIMARY KEY,
+  Name TEXT,
+  Description TEXT,
+  GlassType INTEGER,
+  Favorite INTEGER NOT NULL DEFAULT 0,
+  Submitted INTEGER NOT NULL DEFAULT 0,
+  CurrentStock INTEGER NOT NULL DEFAULT 0,
+  NonAlcoholic INTEGER NOT NULL DEFAULT 0,
+  CurrentStockNonAlcoholic INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX DrinksName ON Drinks(Name);
+CREATE TABLE DrinkInfo (
+  DrinkID INTEGER,
+  IngID INTEGER,
+  Amount TEXT);
+CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);
+CREATE INDEX DrinkInfoIngID ON DrinkInfo(IngID);
+CREATE TABLE Ingredients (
+  ID INTEGER PRIMARY KEY,
+  Ingredient TEXT COLLATE NOCASE,
+  Substitute INTEGER,
+  NonAlcohol INTEGER NOT NULL DEFAULT 0,
+  CurrentStock INTEGER NOT NULL DEFAULT 0,
+  ShoppingList INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IngredientsIngredient ON Ingredients(Ingredient);
+CREATE INDEX IngredientsSubstitute ON Ingredients(Substitute);
+CREATE TABLE GlassTypes (
+  GlassID INTEGER PRIMARY KEY,
+  GlassType TEXT COLLATE NOCASE);
+CREATE TABLE Tips (
+  Title TEXT COLLATE NOCASE,
+  Description TEXT);
+CREATE TABLE Settings (
+  CurrentStockUpdate INTEGER NOT NULL DEFAULT 0,
+  NonAlcoholicUpdate INTEGER NOT NULL DEFAULT 0,
+  CurrentStockNonAlcoholicUpdate INTEGER NOT NULL DEFAULT 0);
+INSERT INTO Settings DEFAULT VALUES;
+)"));
+}

@@ -1,0 +1,70 @@
+#include "MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QQueue>
+
+namespace {
+struct Script {
+    bool on = false;
+    QQueue<int> answers;
+    QList<ShownMsgBox> shown;
+};
+Script& script() {
+    static Script s;
+    return s;
+}
+
+int firstButton(int buttons) {
+    switch (buttons & 7) {
+    case vbOKCancel: return vbOK;
+    case vbAbortRetryIgnore: return vbAbort;
+    case vbYesNoCancel:
+    case vbYesNo: return vbYes;
+    case vbRetryCancel: return vbRetry;
+    default: return vbOK;
+    }
+}
+}  // namespace
+
+int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    const QString caption = title.isEmpty() ? QApplication::applicationName() : title;
+    Script& s = script();
+    if (s.on) {
+        s.shown.append({prompt, buttons, caption});
+        return s.answers.isEmpty() ? firstButton(buttons) : s.answers.dequeue();
+    }
+    QMessageBox box(QMessageBox::NoIcon, caption, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    struct B { int result; QMessageBox::StandardButton std; };
+    QList<B> list;
+    switch (buttons & 7) {
+    case vbOKCancel: list = {{vbOK, QMessageBox::Ok}, {vbCancel, QMessageBox::Cancel}}; break;
+    case vbAbortRetryIgnore: list = {{vbAbort, QMessageBox::Abort}, {vbRetry, QMessageBox::Retry}, {vbIgnore, QMessageBox::Ignore}}; break;
+    case vbYesNoCancel: list = {{vbYes, QMessageBox::Yes}, {vbNo, QMessageBox::No}, {vbCancel, QMessageBox::Cancel}}; break;
+    case vbYesNo: list = {{vbYes, QMessageBox::Yes}, {vbNo, QMessageBox::No}}; break;
+    case vbRetryCancel: list = {{vbRetry, QMessageBox::Retry}, {vbCancel, QMessageBox::Cancel}}; break;
+    default: list = {{vbOK, QMessageBox::Ok}}; break;
+    }
+    for (const B& b : list) box.addButton(b.std);
+    box.setDefaultButton(list.first().std);
+    const int pressed = box.exec();
+    for (const B& b : list)
+        if (b.std == pressed) return b.result;
+    // Closed with the title bar: the cancel-like answer.
+    return list.size() == 1 ? vbOK : list.last().result;
+}
+
+namespace MsgBoxScript {
+void install() {
+    script().on = true;
+    script().answers.clear();
+    script().shown.clear();
+}
+void uninstall() {
+    script().on = false;
+    script().answers.clear();
+}
+bool installed() { return script().on; }
+void queueAnswer(int answer) { script().answers.enqueue(answer); }
+QList<ShownMsgBox>& shown() { return script().shown; }
+}  // namespace MsgBoxScript

@@ -1,0 +1,22 @@
+#include "RuntimeError.h"
+
+RuntimeError::RuntimeError(int number, QString description)
+    : number_(number), description_(std::move(description)),
+      what_(description_.toStdString()) {}
+
+RuntimeError::RuntimeError(int number) : RuntimeError(number, standardDescription(number)) {}
+
+QString RuntimeError::standardDescription(int number) {
+    switch (number) {
+    case Err::InvalidProcedureCall: return QStringLiteral("Invalid procedure call or argument");
+    case Err::Overflow: return QStringLiteral("Overflow");
+    case Err::TypeMismatch: return QStringLiteral("Type mismatch");
+    case Err::FileNotFound: return QStringLiteral("File not found");
+    case Err::InvalidUseOfNull: return QStringLiteral("Invalid use of Null");
+    case Err::DuplicateKey: return QStringLiteral("This key is already associated with an element of this collection");
+    case Err::InvalidKey: return QStringLiteral("Invalid key");
+    case Err::NoCurrentRecord: return QStringLiteral("No current record.");
+    case Err::Cancelled: return QStringLiteral("Cancel was selected.");
+    default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}

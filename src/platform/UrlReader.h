@@ -1,0 +1,10 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Synchronous URL reads: the call returns when the whole reply is in, or
+// throws RuntimeError (Err::UrlRead) on a failure or after `timeoutSeconds`.
+namespace UrlReader {
+QByteArray readBytes(const QString& url, int timeoutSeconds = 60);
+QString readText(const QString& url, int timeoutSeconds = 60);  // bytes taken as Windows-1252
+}  // namespace UrlReader

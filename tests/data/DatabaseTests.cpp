@@ -1,0 +1,172 @@
+#include "DBLib.h"
+#include "Lib.h"
+#include "Lookups.h"
+#include "ProgramSettings.h"
+#include "RuntimeError.h"
+#include "TestFixture.h"
+
+#include <QFile>
+
+using DatabaseTest = PourwiseTest;
+
+TEST_F(DatabaseTest, RecipeLinesComeBackInInsertionOrder) {
+    openDatabase();
+    const qint32 id = FindDrinkID("virgin mary");
+    ASSERT_GT(id, 0);
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID = " + QString::number(id));
+    QStringList amounts;
+    for (; !rs->eof(); rs->moveNext()) amounts << DecodeText(rs->field("amount"));
+    EXPECT_EQ(amounts, QStringList({"4 oz", "1 dash", ""}));
+    // A line without amount is stored as Null.
+    rs = OpenReadOnlyRecordset("SELECT Amount FROM DrinkInfo WHERE DrinkID = ? AND Amount IS NULL", {id});
+    EXPECT_FALSE(rs->eof());
+}
+
+TEST_F(DatabaseTest, FieldsByIndexOrNameWithoutCaseAndNullKept) {
+    openDatabase();
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT * FROM Ingredients WHERE Ingredient = ?", {"gin"});
+    ASSERT_FALSE(rs->eof());
+    EXPECT_EQ(rs->field("INGREDIENT").toString(), "Gin");
+    EXPECT_EQ(rs->field("Id"), rs->field(0));
+    EXPECT_TRUE(rs->field("substitute").isNull());
+    rs->moveNext();
+    EXPECT_TRUE(rs->eof());
+    EXPECT_THROW(rs->field(0), RuntimeError);
+}
+
+TEST_F(DatabaseTest, NamesWithQuotesAreBoundParameters) {
+    openDatabase();
+    const QString name = "BARTENDER'S \"SPECIAL\"; DROP TABLE DRINKS";
+    AddDrink(100, name, 5, "x", "", "", "", "", "");
+    EXPECT_EQ(FindDrinkID(name.toLower()), 100);
+    const qint32 ing = AddIngredient("o'brien's \"best\"", "", "");
+    EXPECT_EQ(FindIngredientID("O'Brien's \"best\""), ing);
+}
+
+TEST_F(DatabaseTest, LookupsAndMissingRows) {
+    openDatabase();
+    EXPECT_EQ(GetGlassTypeName(10), "Highball Glass");
+    EXPECT_EQ(GetGlassID("highball glass"), 10);
+    EXPECT_EQ(FindDrinkID("margarita"), -1);
+    EXPECT_EQ(FindIngredientID("Unobtainium"), -1);
+    const qint32 gin = LookupIngredientID("GIN");
+    EXPECT_EQ(GetIngredientName(QString::number(gin)), "Gin");
+    try {
+        GetGlassTypeName(99);
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), Err::NoCurrentRecord);
+    }
+    EXPECT_THROW(LookupIngredientID("Unobtainium"), RuntimeError);
+}
+
+TEST_F(DatabaseTest, InsertsKeepDefaultsForFieldsNotGiven) {
+    openDatabase();
+    RecordsetPtr max = OpenReadOnlyRecordset("SELECT MAX(ID) FROM Ingredients");
+    const qint32 before = CLng(max->field(0));
+    max->close();
+
+    const qint32 id = AddIngredient("blue curacao", "", "");
+    EXPECT_EQ(id, before + 1);
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT * FROM Ingredients WHERE ID = ?", {id});
+    EXPECT_EQ(rs->field("Ingredient").toString(), "Blue Curacao");
+    EXPECT_TRUE(rs->field("Substitute").isNull());
+    EXPECT_FALSE(CBool(rs->field("NonAlcohol")));
+    rs->close();
+
+    const qint32 blank = AddIngredient("   ", "3", "True");
+    rs = OpenReadOnlyRecordset("SELECT * FROM Ingredients WHERE ID = ?", {blank});
+    EXPECT_TRUE(rs->field("Ingredient").isNull());
+    EXPECT_EQ(CInt(rs->field("Substitute")), 3);
+    EXPECT_TRUE(CBool(rs->field("NonAlcohol")));
+    rs->close();
+
+    AddDrink(500, "NEW ONE", 5, "", "", "True", "", "", "");
+    AddDrinkIngredient(500, qint16(id), "   ");
+    rs = OpenReadOnlyRecordset("SELECT * FROM Drinks WHERE ID = 500");
+    EXPECT_FALSE(CBool(rs->field("Favorite")));
+    EXPECT_TRUE(CBool(rs->field("Submitted")));
+    EXPECT_TRUE(rs->field("Description").isNull());
+    rs->close();
+    rs = OpenReadOnlyRecordset("SELECT Amount FROM DrinkInfo WHERE DrinkID = 500");
+    EXPECT_TRUE(rs->field(0).isNull());
+}
+
+TEST_F(DatabaseTest, ValuesThatDoNotFitTheirColumnAddNoRow) {
+    openDatabase();
+    EXPECT_THROW(AddIngredient("Thing", "abc", ""), RuntimeError);       // not a number
+    EXPECT_THROW(AddIngredient("Thing", "40000", ""), RuntimeError);     // 16 bits
+    EXPECT_EQ(FindIngredientID("Thing"), -1);
+}
+
+TEST_F(DatabaseTest, AddIngredientOnEmptyTableStartsAtOne) {
+    openDatabase();
+    ExecuteSQL("DELETE FROM Ingredients");
+    EXPECT_EQ(AddIngredient("Water", "", "True"), 1);
+}
+
+TEST_F(DatabaseTest, CountRecordsFilters) {
+    openDatabase();
+    ExecuteSQL("UPDATE Drinks SET Favorite = 1 WHERE ID IN (1, 2)");
+    ExecuteSQL("UPDATE Drinks SET NonAlcoholic = 0");
+    ExecuteSQL("UPDATE Drinks SET NonAlcoholic = 1 WHERE ID = 5");
+    SetIngredientFlags("Vodka", true, false);
+    SetIngredientFlags("Orange Juice", true, true);
+    struct Case { QString table, filter; double expected; } cases[] = {
+        {"Drinks", "", 7},
+        {"Ingredients", "", 15},
+        {"Drinks", "Favorite", 2},
+        {"Drinks", "NonAlcoholicKnown", 1},
+        {"Drinks", "NonAlcoholic", 7},  // no "Known": all drinks
+        {"Drinks", "CurrentStock", 3},  // recipe lines with an ingredient in stock
+        {"Drinks", "CurrentStockNoAlcohol", 3},
+        {"Drinks", "CurrentStockKnown", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CountRecords(c.table, c.filter), c.expected) << c.filter.toStdString();
+}
+
+TEST_F(DatabaseTest, FileIsEncryptedAndNeedsThePassword) {
+    buildDatabase();
+    QFile f(home() + "/Pourwise.dat");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains("Highball Glass"));
+    f.close();
+
+    try {
+        Database::open(home() + "/Pourwise.dat", "Wrong#123");
+        FAIL() << "opened with a wrong password";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.description().contains("password")) << e.what();
+    }
+    EXPECT_NO_THROW(ConnectDatabase());
+}
+
+TEST_F(DatabaseTest, MissingFileFailsWithAClearError) {
+    try {
+        ConnectDatabase();
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.description().contains("Pourwise.dat")) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(home() + "/Pourwise.dat"));  // not created by the attempt
+}
+
+TEST_F(DatabaseTest, EngineErrorsCarryTheMessageAndLeaveTheConnection) {
+    openDatabase();
+    try {
+        ExecuteSQL("UPDATE NoSuchTable SET X = 1");
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.description().contains("NoSuchTable")) << e.what();
+    }
+    EXPECT_EQ(FindDrinkID("KIR") > 0, true);
+}
+
+TEST_F(DatabaseTest, AccentedNamesSurviveTheStore) {
+    openDatabase();
+    EXPECT_GT(FindIngredientID(QString::fromUtf8("crème de cassis")), 0);
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT Description FROM Drinks WHERE Name = ?", {EncodeText("KIR")});
+    EXPECT_TRUE(DecodeText(rs->field(0)).contains(QString::fromUtf8("crème")));
+}

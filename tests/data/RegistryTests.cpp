@@ -1,0 +1,53 @@
+#include "ModuleRegistry.h"
+#include "TestFixture.h"
+
+#include <QFile>
+#include <QSettings>
+
+using RegistryTest = PourwiseTest;
+
+TEST_F(RegistryTest, SettingsKeyAndItsFile) {
+    EXPECT_EQ(SettingsKey(), "Software\\Tovik Software\\Pourwise");
+    EXPECT_EQ(RegistryKeyFile(SettingsKey()), configHome() + "/Tovik Software/Pourwise.ini");
+}
+
+TEST_F(RegistryTest, NothingIsStoredBeforeTheKeyExists) {
+    SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "1", REG_SZ);
+    EXPECT_FALSE(GetRegistryValue(SettingsKey(), "saveDrinkListInExit").isValid());
+    EXPECT_FALSE(QFile::exists(RegistryKeyFile(SettingsKey())));
+}
+
+TEST_F(RegistryTest, TextAndNumbersRoundTrip) {
+    CreateRegistryKey(SettingsKey(), HKEY_CURRENT_USER);
+    SetRegistryValue(SettingsKey(), "saveDrinkListSelection", 5, REG_SZ);
+    const QVariant sz = GetRegistryValue(SettingsKey(), "saveDrinkListSelection");
+    EXPECT_EQ(sz.typeId(), QMetaType::QString);
+    EXPECT_EQ(sz.toString(), "5");
+
+    SetRegistryValue(SettingsKey(), "Count", -7, REG_DWORD);
+    const QVariant dw = GetRegistryValue(SettingsKey(), "Count");
+    EXPECT_EQ(dw.typeId(), QMetaType::Int);
+    EXPECT_EQ(dw.toInt(), -7);
+
+    // Text that looks like a type marker stays text.
+    for (const QString& text : {"dword:00000001", "sz:x", "hex:01", "a, b", ""}) {
+        SetRegistryValue(SettingsKey(), "Tricky", text, REG_SZ);
+        EXPECT_EQ(GetRegistryValue(SettingsKey(), "Tricky").toString(), text);
+    }
+    EXPECT_TRUE(GetRegistryValue(SettingsKey(), "Tricky").isValid());
+
+    SetRegistryValue(SettingsKey(), "Binary", "x", 3);  // other types store nothing
+    EXPECT_FALSE(GetRegistryValue(SettingsKey(), "Binary").isValid());
+    EXPECT_FALSE(GetRegistryValue(SettingsKey(), "Missing").isValid());
+}
+
+TEST_F(RegistryTest, ValuesOfOtherTypesReadAsEmpty) {
+    CreateRegistryKey(SettingsKey(), HKEY_CURRENT_USER);
+    {
+        QSettings ini(RegistryKeyFile(SettingsKey()), QSettings::IniFormat);
+        ini.setValue("Blob", "hex:01,02");
+        ini.setValue("Number", "dword:0000002a");
+    }
+    EXPECT_FALSE(GetRegistryValue(SettingsKey(), "Blob").isValid());
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "Number").toInt(), 42);
+}

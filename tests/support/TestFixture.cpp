@@ -1,0 +1,47 @@
+#include "TestFixture.h"
+
+#include "DBLib.h"
+#include "DrinkListCache.h"
+#include "Lookups.h"
+#include "MsgBox.h"
+#include "ProgramSettings.h"
+#include "SeedDatabase.h"
+#include "TickCount.h"
+
+#include <QDir>
+#include <QFile>
+
+void PourwiseTest::SetUp() {
+    home_ = std::make_unique<QTemporaryDir>();
+    config_ = std::make_unique<QTemporaryDir>();
+    qputenv("POURWISE_HOME", home_->path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", config_->path().toUtf8());
+    ProgramSettings::reload();
+    MsgBoxScript::install();
+    DrinkDatabase.reset();
+    IngredientSet.reset();
+}
+
+void PourwiseTest::TearDown() {
+    MsgBoxScript::uninstall();
+    SetTickCountSource(nullptr);
+    SetDoEventsObserver(nullptr);
+    IngredientSet.reset();
+    DrinkDatabase.reset();
+}
+
+void PourwiseTest::buildDatabase(const QString& seedDir) {
+    BuildDrinkDatabase(seedDir, home() + "/Pourwise.dat", ProgramSettings::databasePassword());
+}
+
+void PourwiseTest::openDatabase(const QString& seedDir) {
+    buildDatabase(seedDir);
+    ConnectDatabase();
+}
+
+qint32 DrinkIdOf(const QString& name) { return FindDrinkID(name); }
+
+void SetIngredientFlags(const QString& ingredient, bool inStock, bool nonAlcoholic) {
+    ExecuteSQL("UPDATE Ingredients SET CurrentStock=?, NonAlcohol=? WHERE Ingredient=?",
+               {inStock ? 1 : 0, nonAlcoholic ? 1 : 0, ingredient});
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Each test gets its own program folder and settings store, scripted message
+// boxes, and (with openDatabase) the small fixture database opened as the
+// program's connection.
+class PourwiseTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the fixture database into the program folder (once per test).
+    void buildDatabase(const QString& seedDir = QStringLiteral(POURWISE_TEST_SEED));
+    void openDatabase(const QString& seedDir = QStringLiteral(POURWISE_TEST_SEED));
+    QString home() const { return home_->path(); }
+    QString configHome() const { return config_->path(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+    std::unique_ptr<QTemporaryDir> config_;
+};
+
+// The ID of a stored drink by its decoded name, -1 when missing.
+qint32 DrinkIdOf(const QString& name);
+// Sets an ingredient's stock / non-alcohol flags directly.
+void SetIngredientFlags(const QString& ingredient, bool inStock, bool nonAlcoholic);
