@@ -1,5 +1,6 @@
 #include "SeedDatabase.h"
 
+#include "CodePage.h"
 #include "DBLib.h"
 #include "DrinkDocument.h"
 #include "DrinkListCache.h"
@@ -7,100 +8,229 @@
 #include "Lookups.h"
 #include "RuntimeError.h"
 
-#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QTextStream>
+#include <QXmlStreamReader>
+
+#include <filesystem>
+#include <limits>
 
 namespace {
 constexpr int kSeedError = 9001;
 
 [[noreturn]] void refuse(const QString& message) { throw RuntimeError(kSeedError, message); }
 
-QStringList readLines(const QString& path) {
+struct SourceLine {
+    int number;  // in the file, for messages
+    QString text;
+};
+
+// The lines that carry data: comments and blank lines are skipped.
+QList<SourceLine> readLines(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) refuse(QStringLiteral("Cannot read %1").arg(path));
-    QStringList lines;
+    QList<SourceLine> lines;
     QTextStream in(&f);
     in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
+    for (int number = 1; !in.atEnd(); ++number) {
         const QString line = in.readLine().trimmed();
-        if (!line.isEmpty() && !line.startsWith('#')) lines << line;
+        if (!line.isEmpty() && !line.startsWith('#')) lines << SourceLine{number, line};
     }
     return lines;
 }
+
+// Where each node of an XML document is in its file. XmlDocument keeps no
+// positions, so this reads the same bytes and builds the same shape: elements
+// and runs of non-blank text.
+struct NodeLine {
+    qint64 line = 0;
+    QList<NodeLine> children;
+};
+
+NodeLine nodeLines(const QByteArray& bytes) {
+    QXmlStreamReader xml(bytes);
+    NodeLine doc;
+    QList<NodeLine*> stack{&doc};
+    bool lastWasText = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            stack.last()->children.append(NodeLine{xml.lineNumber(), {}});
+            stack.append(&stack.last()->children.last());
+            lastWasText = false;
+        } else if (xml.isEndElement()) {
+            stack.removeLast();
+            lastWasText = false;
+        } else if (xml.isCharacters() && !xml.isWhitespace()) {
+            if (!lastWasText) stack.last()->children.append(NodeLine{xml.lineNumber(), {}});
+            lastWasText = true;
+        }
+    }
+    // The document loaded, so it is well formed and has a root.
+    return doc.children.value(0);
+}
+
+// Loads one of the seed's XML files; `lines` gets the positions of its nodes.
+void loadDocument(const QString& dir, const QString& file, XmlDocument& doc, NodeLine& lines) {
+    QFile f(dir + "/" + file);
+    if (!f.open(QIODevice::ReadOnly)) refuse(QStringLiteral("Cannot read %1: %2").arg(f.fileName(), f.errorString()));
+    const QByteArray bytes = f.readAll();
+    try {
+        doc.loadXml(bytes);
+    } catch (const RuntimeError& e) {
+        refuse(file + ": " + e.description());
+    }
+    lines = nodeLines(bytes);
+}
+
+// The line of child k (from 1) of `node`, or of `node` itself when unknown.
+qint64 lineOf(const NodeLine& node, int k) { return k <= node.children.size() ? node.children.at(k - 1).line : node.line; }
+
+QString text(const XmlNode& node, const QString& element, const QString& where) {
+    if (!node.childByName(element)) refuse(where + ": no <" + element + "> element");
+    return ChildText(node, element);
+}
+
+// Drink names, directions and amounts are stored in the Western code page; a
+// character outside it would come back as '?'.
+bool storable(const QString& s) {
+    for (QChar c : s)
+        if (c != u'?' && CodePage::ansiCode(c) == '?') return false;
+    return true;
+}
+
+struct RecipeLine {
+    QString type;
+    QString amount;
+};
+
+struct Drink {
+    QString name;  // upper case
+    qint16 glass = 0;
+    QString directions;
+    QString where;  // "drinks.xml line N: drink I 'NAME'"
+    QList<RecipeLine> lines;
+};
 
 struct Ingredient {
     bool nonAlcoholic = false;
     QString firstUse;
     int group = 0;
+    qint32 id = 0;
 };
 
 struct Seed {
     QMap<int, QString> glasses;
-    XmlDocument drinks;
+    QList<Drink> drinks;
     QHash<QString, Ingredient> ingredients;  // by lower-case name
-    QList<QStringList> groups;
-    XmlDocument tips;
+    QList<QPair<QString, QString>> tips;
 };
 
 void readGlasses(const QString& dir, Seed& seed) {
-    for (const QString& line : readLines(dir + "/glasses.txt")) {
-        const QStringList f = line.split('\t');
+    QHash<QString, int> names;
+    for (const SourceLine& line : readLines(dir + "/glasses.txt")) {
+        const QString where = QStringLiteral("glasses.txt line %1").arg(line.number);
+        const QStringList f = line.text.split('\t');
         bool ok = false;
         const int id = f.value(0).toInt(&ok);
-        if (f.size() != 2 || !ok || id < 1 || id > 32767) refuse("glasses.txt: bad line: " + line);
-        seed.glasses.insert(id, f.at(1).trimmed());
+        const QString name = f.value(1).trimmed();
+        if (f.size() != 2 || !ok || id < 1 || id > std::numeric_limits<qint16>::max() || name.isEmpty())
+            refuse(where + ": bad line: " + line.text);
+        if (seed.glasses.contains(id)) refuse(where + QStringLiteral(": glass ID %1 is used twice").arg(id));
+        // Glasses are looked up by name without regard to case.
+        if (names.contains(name.toLower()))
+            refuse(where + ": glass '" + name + QStringLiteral("' is also on line %1").arg(names[name.toLower()]));
+        names.insert(name.toLower(), line.number);
+        seed.glasses.insert(id, name);
     }
 }
 
-void checkDrinks(Seed& seed) {
-    QHash<QString, int> names;
-    for (int i = 1; i <= seed.drinks.itemCount(); ++i) {
-        const XmlNode& drink = seed.drinks.item(i);
-        const QString name = ChildText(drink, "name").trimmed().toUpper();
-        const QString where = QStringLiteral("drink %1 '%2'").arg(i).arg(name);
-        if (name.isEmpty()) refuse(QStringLiteral("drink %1 has no name").arg(i));
-        if (names.contains(name)) refuse(where + QStringLiteral(": the name is used twice (also drink %1)").arg(names[name]));
-        names.insert(name, i);
+void readDrinks(const QString& dir, Seed& seed) {
+    XmlDocument doc;
+    NodeLine lines;
+    loadDocument(dir, "drinks.xml", doc, lines);
+    const auto place = [](qint64 line) { return QStringLiteral("drinks.xml line %1").arg(line); };
+
+    QHash<QString, QString> names;  // upper-case name -> where
+    for (int i = 1; i <= doc.itemCount(); ++i) {
+        const XmlNode& node = doc.item(i);
+        const NodeLine& at = lines.children.at(i - 1);
+        if (node.name != "drink") refuse(place(at.line) + QStringLiteral(": item %1 is not a <drink> element").arg(i));
+        Drink drink;
+        drink.name = text(node, "name", place(at.line) + QStringLiteral(": drink %1").arg(i)).trimmed().toUpper();
+        if (drink.name.isEmpty()) refuse(place(at.line) + QStringLiteral(": drink %1 has no name").arg(i));
+        drink.where = place(at.line) + QStringLiteral(": drink %1 '%2'").arg(i).arg(drink.name);
+        if (!storable(drink.name)) refuse(drink.where + ": the name has characters outside the Western code page");
+        if (names.contains(drink.name)) refuse(drink.where + ": the name is used twice (also " + names[drink.name] + ")");
+        names.insert(drink.name, drink.where);
+
+        const QString glass = text(node, "glassType", drink.where);
         bool ok = false;
-        const int glass = ChildText(drink, "glassType").trimmed().toInt(&ok);
-        if (!ok || !seed.glasses.contains(glass)) refuse(where + ": unknown glass type '" + ChildText(drink, "glassType") + "'");
-        const XmlNode* lines = drink.childByName("ingredients");
-        if (!lines) refuse(where + ": no ingredients element");
-        for (int k = 1; k <= lines->childCount(); ++k) {
-            const XmlNode& line = lines->item(k);
-            const QString lineWhere = where + QStringLiteral(", line %1").arg(k);
-            const QString type = ChildText(line, "type").trimmed();
+        const int glassId = glass.trimmed().toInt(&ok);
+        if (!ok || !seed.glasses.contains(glassId)) refuse(drink.where + ": unknown glass type '" + glass + "'");
+        drink.glass = qint16(glassId);
+        drink.directions = text(node, "directions", drink.where).simplified();
+        if (!storable(drink.directions))
+            refuse(drink.where + ": the directions have characters outside the Western code page");
+
+        const XmlNode* recipe = node.childByName("ingredients");
+        if (!recipe) refuse(drink.where + ": no <ingredients> element");
+        int recipeIndex = 0;
+        while (node.children.at(recipeIndex).name != "ingredients") ++recipeIndex;
+        const NodeLine& recipeLines = at.children.at(recipeIndex);
+        for (int k = 1; k <= recipe->childCount(); ++k) {
+            const XmlNode& line = recipe->item(k);
+            const QString lineWhere =
+                place(lineOf(recipeLines, k)) + QStringLiteral(": drink %1 '%2', recipe line %3").arg(i).arg(drink.name).arg(k);
+            if (line.name != "ingredient") refuse(lineWhere + ": not an <ingredient> element");
+            const QString type = text(line, "type", lineWhere).trimmed();
             if (type.isEmpty()) refuse(lineWhere + ": the line has no ingredient");
-            const QString flag = ChildText(line, "noAlcohol");
+            const QString flag = text(line, "noAlcohol", lineWhere).trimmed();
             if (flag != "Y" && flag != "N") refuse(lineWhere + ": noAlcohol must be Y or N");
+            const QString amount = text(line, "amount", lineWhere).trimmed();
+            if (!storable(amount)) refuse(lineWhere + ": the amount has characters outside the Western code page");
             const bool nonAlcoholic = flag == "Y";
             auto it = seed.ingredients.find(type.toLower());
             if (it == seed.ingredients.end()) {
-                seed.ingredients.insert(type.toLower(), Ingredient{nonAlcoholic, where, 0});
+                seed.ingredients.insert(type.toLower(), Ingredient{nonAlcoholic, lineWhere, 0, 0});
             } else if (it->nonAlcoholic != nonAlcoholic) {
                 refuse(lineWhere + ": ingredient '" + type + "' is marked " + (nonAlcoholic ? "non-alcoholic" : "alcoholic") +
-                       " here but not in " + it->firstUse);
+                       " here but not at " + it->firstUse);
             }
+            drink.lines << RecipeLine{type, amount};
         }
+        seed.drinks << drink;
     }
+    // Recipe lines hold the ingredient ID in 16 bits.
+    if (seed.ingredients.size() > std::numeric_limits<qint16>::max())
+        refuse(QStringLiteral("drinks.xml: %1 ingredients, more than a recipe line can refer to").arg(seed.ingredients.size()));
 }
 
 void readGroups(const QString& dir, Seed& seed) {
     int number = 0;
-    for (const QString& line : readLines(dir + "/substitutes.txt")) {
-        ++number;
-        for (const QString& raw : line.split('|')) {
+    for (const SourceLine& line : readLines(dir + "/substitutes.txt")) {
+        ++number;  // the group number is the position among data lines
+        const QString where = QStringLiteral("substitutes.txt line %1").arg(line.number);
+        for (const QString& raw : line.text.split('|')) {
             const QString name = raw.trimmed();
             auto it = seed.ingredients.find(name.toLower());
-            if (it == seed.ingredients.end())
-                refuse(QStringLiteral("substitutes.txt, group %1: no drink uses '%2'").arg(number).arg(name));
-            if (it->group != 0)
-                refuse(QStringLiteral("substitutes.txt, group %1: '%2' is already in group %3").arg(number).arg(name).arg(it->group));
+            if (it == seed.ingredients.end()) refuse(where + ": no drink uses '" + name + "'");
+            if (it->group != 0) refuse(where + ": '" + name + QStringLiteral("' is already in group %1").arg(it->group));
             it->group = number;
         }
+    }
+}
+
+void readTips(const QString& dir, Seed& seed) {
+    XmlDocument doc;
+    NodeLine lines;
+    loadDocument(dir, "tips.xml", doc, lines);
+    for (int i = 1; i <= doc.itemCount(); ++i) {
+        const QString where = QStringLiteral("tips.xml line %1: tip %2").arg(lines.children.at(i - 1).line).arg(i);
+        const XmlNode& tip = doc.item(i);
+        seed.tips.append({text(tip, "title", where).trimmed(), text(tip, "text", where).simplified()});
     }
 }
 
@@ -108,58 +238,65 @@ void writeDatabase(Seed& seed) {
     Transaction tx(DrinkDatabase);
     for (auto g = seed.glasses.cbegin(); g != seed.glasses.cend(); ++g)
         ExecuteSQL("INSERT INTO GlassTypes (GlassID, GlassType) VALUES (?, ?)", {g.key(), g.value()});
-    for (int i = 1; i <= seed.tips.itemCount(); ++i) {
-        const XmlNode& tip = seed.tips.item(i);
-        ExecuteSQL("INSERT INTO Tips (Title, Description) VALUES (?, ?)",
-                   {ChildText(tip, "title").trimmed(), ChildText(tip, "text").simplified()});
-    }
-    for (int i = 1; i <= seed.drinks.itemCount(); ++i) {
-        const XmlNode& drink = seed.drinks.item(i);
-        AddDrink(i, ChildText(drink, "name").trimmed().toUpper(), qint16(ChildText(drink, "glassType").toInt()),
-                 ChildText(drink, "directions").simplified(), "", "", "", "", "");
-        const XmlNode* lines = drink.childByName("ingredients");
-        for (int k = 1; k <= lines->childCount(); ++k) {
-            const XmlNode& line = lines->item(k);
-            const QString type = ChildText(line, "type").trimmed();
-            qint32 id = FindIngredientID(type);
-            if (id == -1) {
-                const Ingredient& ing = seed.ingredients[type.toLower()];
-                id = AddIngredient(type, ing.group ? QString::number(ing.group) : QString(),
-                                   ing.nonAlcoholic ? "True" : "False");
+    for (const auto& [title, description] : seed.tips)
+        ExecuteSQL("INSERT INTO Tips (Title, Description) VALUES (?, ?)", {title, description});
+    for (int i = 1; i <= seed.drinks.size(); ++i) {
+        const Drink& drink = seed.drinks.at(i - 1);
+        try {
+            AddDrink(i, drink.name, drink.glass, drink.directions, "", "", "", "", "");
+            for (const RecipeLine& line : drink.lines) {
+                // By the seed's own key: the engine folds only ASCII letters, so a
+                // lookup by name would add "CRÈME" and "Crème" as two ingredients.
+                Ingredient& ing = seed.ingredients[line.type.toLower()];
+                if (ing.id == 0)
+                    ing.id = AddIngredient(line.type, ing.group ? QString::number(ing.group) : QString(),
+                                           ing.nonAlcoholic ? "True" : "False");
+                AddDrinkIngredient(i, qint16(ing.id), line.amount);
             }
-            AddDrinkIngredient(i, qint16(id), ChildText(line, "amount").trimmed());
+            UpdateDrinkFlags(i);
+        } catch (const RuntimeError& e) {
+            refuse(drink.where + ": " + e.description());
         }
-        UpdateDrinkFlags(i);
     }
     tx.commit();
+}
+
+void removeFiles(const QString& dbPath) {
+    QFile::remove(dbPath);
+    QFile::remove(dbPath + "-journal");
 }
 }  // namespace
 
 void BuildDrinkDatabase(const QString& seedDir, const QString& outPath, const QString& password) {
     Seed seed;
     readGlasses(seedDir, seed);
-    seed.drinks.load(seedDir + "/drinks.xml");
-    checkDrinks(seed);
+    readDrinks(seedDir, seed);
     readGroups(seedDir, seed);
-    seed.tips.load(seedDir + "/tips.xml");
+    readTips(seedDir, seed);
 
     const QString temp = outPath + ".part";
-    QFile::remove(temp);
-    auto previous = DrinkDatabase;
+    removeFiles(temp);
+    // The build works through the program's connection; the caller's is put back.
+    const auto previous = DrinkDatabase;
+    const auto previousSet = IngredientSet;
     try {
-        {
-            DrinkDatabase = Database::open(temp, password, true);
-            CreateDrinkSchema(*DrinkDatabase);
-            writeDatabase(seed);
-            IngredientSet.reset();
-            DrinkDatabase.reset();
-        }
-        DrinkDatabase = previous;
+        DrinkDatabase = Database::open(temp, password, true);
+        CreateDrinkSchema(*DrinkDatabase);
+        writeDatabase(seed);
+        DrinkDatabase.reset();  // closes the file
     } catch (...) {
         DrinkDatabase = previous;
-        QFile::remove(temp);
+        IngredientSet = previousSet;
+        removeFiles(temp);
         throw;
     }
-    QFile::remove(outPath);
-    if (!QFile::rename(temp, outPath)) refuse("Cannot write " + outPath);
+    DrinkDatabase = previous;
+    IngredientSet = previousSet;
+    // rename(2) replaces the old file in one step: it is never missing or half written.
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(outPath).toStdString(), error);
+    if (error) {
+        removeFiles(temp);
+        refuse("Cannot write " + outPath + ": " + QString::fromStdString(error.message()));
+    }
 }

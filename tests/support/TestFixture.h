@@ -27,3 +27,9 @@ private:
 qint32 DrinkIdOf(const QString& name);
 // Sets an ingredient's stock / non-alcohol flags directly.
 void SetIngredientFlags(const QString& ingredient, bool inStock, bool nonAlcoholic);
+
+// Readable failure output for Qt texts.
+#include <QStringList>
+#include <ostream>
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join("|").toStdString() << ']'; }

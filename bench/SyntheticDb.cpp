@@ -1,0 +1,64 @@
+#include "SyntheticDb.h"
+
+#include "DBLib.h"
+#include "Lib.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <algorithm>
+#include <random>
+
+void BuildSyntheticDatabase(const QString& path, const QString& password, int drinks, int ingredients,
+                            int linesPerDrink, unsigned seed) {
+    QFile::remove(path);
+    QFile::remove(path + "-journal");
+    std::shared_ptr<Database> db = Database::open(path, password, true);
+    CreateDrinkSchema(*db);
+    std::mt19937 rng(seed);
+    const auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    const auto pick = [&rng](int count) { return int(std::uniform_int_distribution<int>(0, count - 1)(rng)); };
+
+    // One transaction: without it every insert is a journal write of its own.
+    db->begin();
+    for (int g = 1; g <= 25; ++g)
+        db->execute(QStringLiteral("INSERT INTO GlassTypes (GlassID, GlassType) VALUES (?, ?)"),
+                    {g, QStringLiteral("Glass %1").arg(g, 2, 10, QChar('0'))});
+
+    for (int i = 1; i <= ingredients; ++i) {
+        // Every tenth pair of ingredients is a substitute group.
+        const QVariant group = (i - 1) % 20 < 2 ? QVariant((i - 1) / 20 + 1) : QVariant();
+        db->execute(QStringLiteral("INSERT INTO Ingredients (ID, Ingredient, Substitute, NonAlcohol, CurrentStock) "
+                                   "VALUES (?, ?, ?, ?, ?)"),
+                    {i, QStringLiteral("Ingredient %1").arg(i, 5, 10, QChar('0')), group, chance(0.25) ? 1 : 0,
+                     chance(0.30) ? 1 : 0});
+    }
+
+    static const char* const kAmounts[] = {"1 oz", "1 1/2 oz", "2 oz", "1/2 oz", "3/4 oz", "2 dashes", "Top with", ""};
+    static const char* const kDirections[] = {"Shake with ice and strain into a chilled glass.",
+                                              "Build over ice and stir gently.",
+                                              "Stir with ice, strain and garnish with a twist.",
+                                              "Blend with crushed ice until smooth."};
+    const int lines = std::clamp(linesPerDrink, 0, ingredients);
+    QList<int> used;
+    for (int d = 1; d <= drinks; ++d) {
+        QString name;
+        name += chance(0.05) ? QChar('1' + pick(9)) : QChar('A' + pick(26));
+        name += QChar('A' + pick(26));
+        name += QChar('A' + pick(26));
+        name += QStringLiteral(" DRINK %1").arg(d, 6, 10, QChar('0'));
+        db->execute(QStringLiteral("INSERT INTO Drinks (ID, Name, Description, GlassType, Favorite) VALUES (?, ?, ?, ?, ?)"),
+                    {d, EncodeText(name), EncodeText(QString::fromLatin1(kDirections[pick(4)])), 1 + pick(25),
+                     chance(0.02) ? 1 : 0});
+        used.clear();
+        while (used.size() < lines) {
+            const int ing = 1 + pick(ingredients);
+            if (used.contains(ing)) continue;
+            used << ing;
+            const QString amount = QString::fromLatin1(kAmounts[pick(8)]);
+            db->execute(QStringLiteral("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, ?, ?)"),
+                        {d, ing, amount.isEmpty() ? QVariant() : QVariant(EncodeText(amount))});
+        }
+    }
+    db->commit();
+}

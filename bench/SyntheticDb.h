@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+// Writes a new drink database at `path` (replacing any file there) with
+// `drinks` drinks of `linesPerDrink` recipe lines each, drawn from
+// `ingredients` ingredients, the 25 glass types and the Settings row. The same
+// arguments always give the same rows.
+//
+// Drink names are stored encoded and upper case, unique through a six-digit
+// number ("KQT DRINK 000123"), and start with every letter A-Z and, for about
+// one drink in twenty, a digit. About 30% of the ingredients are in stock and
+// 25% non-alcoholic; the drinks' cached flags are all False.
+void BuildSyntheticDatabase(const QString& path, const QString& password, int drinks, int ingredients,
+                            int linesPerDrink, unsigned seed);

@@ -1,0 +1,91 @@
+#include "MainServices.h"
+
+#include "LetterIndex.h"
+#include "ListBox.h"
+#include "MsgBox.h"
+#include "ProgramSettings.h"
+#include "RuntimeError.h"
+#include "TickCount.h"
+#include "UrlReader.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+// The commands a list load locks, in this order.
+const char* const kLockedItems[] = {
+    "mnuPrint", "mnuExit", "mnuAdd", "mnuDelete", "mnuModifyDrink", "mnuAddShoppingList", "mnuMarkAsFavorite",
+    "mnuRemoveFromFavorites", "mnuSubmitDrink", "mnuFind", "mnuEditStock", "mnuShoppingList", "mnuColor",
+    "mnuView_ShowAllDrinks", "mnuView_ShowFavorites", "mnuView_SearchDrinksAvailableWithCurrentStock",
+    "mnuView_SearchAllNonAlcoholicDrinks", "mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock",
+    "mnuUpdateDatabase", "mnusubs", "mnuTips"};
+
+void setLocked(bool enabled) {
+    frmMain* main = MainForm();
+    if (!main) return;
+    for (const char* item : kLockedItems) main->menuItem(item)->setEnabled(enabled);
+}
+}  // namespace
+
+void BuildLetterIndex() {
+    frmMain* main = MainForm();
+    LetterIndex = ComputeLetterIndex(main ? main->lstDrinks()->items() : QStringList());
+}
+
+void DisableMainMenus() { setLocked(false); }
+void EnableMainMenus() { setLocked(true); }
+
+qint32 CopyListToCombo(ListBox* SourceList, QComboBox* TargetCombo) {
+    const QStringList items = SourceList->items();
+    // Items are copied in full; nothing is cut at a buffer's length.
+    if (qobject_cast<QComboBox*>(TargetCombo) && TargetCombo->property("sortedCombo").toBool()) {
+        for (const QString& t : items) {
+            int at = 0;
+            const int n = TargetCombo->count();
+            int lo = 0, hi = n;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (TargetCombo->itemText(mid).compare(t, Qt::CaseInsensitive) <= 0)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            at = lo;
+            TargetCombo->insertItem(at, t);
+        }
+    } else {
+        TargetCombo->addItems(items);
+    }
+    return TargetCombo->count();
+}
+
+bool CheckIngredientEntered(QComboBox* IngredientCombo, QLineEdit* AmountBox) {
+    if (!AmountBox->text().trimmed().isEmpty() && IngredientCombo->currentText().trimmed().isEmpty()) {
+        MsgBox("Please Enter Ingredient", vbOKCancel, "Ingredient");
+        IngredientCombo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void Pause(qint32 Seconds) {
+    const qint64 ms = qint64(Seconds) * 1000;
+    if (ms > std::numeric_limits<qint32>::max() || ms < std::numeric_limits<qint32>::min())
+        throw RuntimeError(Err::Overflow);
+    const quint32 start = GetTickCount();
+    for (;;) {
+        // Unsigned difference: a tick count that wraps still moves on.
+        if (qint64(quint32(GetTickCount() - start)) > ms) return;
+        DoEvents();
+    }
+}
+
+bool CheckInternet() {
+    try {
+        return UrlReader::readText(ProgramSettings::exchangeBaseUrl() + "/SD/CheckInternet.asp", 60) == "0";
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,334 @@
+#include "frmMain.h"
+
+#include "AppInfo.h"
+#include "ColorScheme.h"
+#include "Colors.h"
+#include "CustomDat.h"
+#include "DBLib.h"
+#include "HandlerGuard.h"
+#include "Lib.h"
+#include "ListBox.h"
+#include "Lookups.h"
+#include "MainServices.h"
+#include "ModuleRegistry.h"
+#include "ProgramFolder.h"
+#include "RuntimeError.h"
+#include "Skip.h"
+#include "StatusBar.h"
+#include "TickCount.h"
+#include "frmSplash.h"
+#include "ui_frmMain.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QShortcut>
+
+namespace {
+QHash<QString, frmMain::Opener>& openers() {
+    static QHash<QString, frmMain::Opener> h;
+    return h;
+}
+}  // namespace
+
+// The artwork lives in a static library: make sure it is linked in.
+static void initArtwork() { Q_INIT_RESOURCE(mainwindow); }
+
+frmMain* MainForm() { return Forms::find<frmMain>(); }
+
+void frmMain::RegisterOpener(const QString& menuItem, Opener open) { openers().insert(menuItem, std::move(open)); }
+
+frmMain::frmMain() : ui(std::make_unique<Ui::frmMain>()) {
+    initArtwork();
+    ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/artwork/pourwise.png")));
+    // Fixed thin border, minimize but no maximize; the status bar is part of the client area.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ui->StatusBar1->setPanels({1440 / 15, 6525 / 15, 1440 / 15});
+    ui->centralwidget->setFixedSize(631, 441);
+    setFixedSize(sizeHint());
+    SetBackColor(this, 0xE0E0E0);
+
+    ui->lstDrinks->setSorted(true);
+    ui->lstDrinksCopy->setSorted(true);
+    ui->Image2->setPixmap(QPixmap(QStringLiteral(":/artwork/image2.png")));
+    ui->ProgressBar1->setVisible(false);
+    ui->lstAddCustom->setVisible(false);
+    ui->Command1->setVisible(false);
+    ui->lblDescription->setContextMenuPolicy(Qt::NoContextMenu);
+    ui->txtSearch->setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    for (const char* hidden : {"mnuAddPrint", "mnuClearQueue", "mnuPrintDrinks", "mnuPrintIndex", "mnuDrinkList",
+                               "mnuResetDatabase"})
+        menuItem(hidden)->setVisible(false);
+    for (const char* off : {"mnuClearQueue", "mnuPrintDrinks"}) menuItem(off)->setEnabled(false);
+    // The hidden reset item keeps its shortcut.
+    auto* reset = new QShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+F12")), this);
+    connect(reset, &QShortcut::activated, this, Guard([this] { mnuResetDatabase_Click(); }));
+
+    SlideShowTimer.setInterval(8000);
+    Timer.setInterval(8000);
+    Timer.start();
+    TimerClearPerformance.setInterval(10000);
+
+    connectHandlers();
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+ListBox* frmMain::lstDrinks() const { return ui->lstDrinks; }
+ListBox* frmMain::lstIngredients() const { return ui->lstIngredients; }
+ListBox* frmMain::lstAddCustom() const { return ui->lstAddCustom; }
+QProgressBar* frmMain::ProgressBar1() const { return ui->ProgressBar1; }
+PanelStatusBar* frmMain::StatusBar1() const { return ui->StatusBar1; }
+QString frmMain::lblDrinkText() const { return ui->lblDrink->text(); }
+QString frmMain::lblGlassTypeText() const { return ui->lblGlassType->text(); }
+QString frmMain::lblDescriptionText() const { return ui->lblDescription->toPlainText(); }
+
+QAction* frmMain::menuItem(const QString& name) const {
+    auto* a = findChild<QAction*>(name);
+    Q_ASSERT(a);
+    return a;
+}
+
+void frmMain::connectHandlers() {
+    connect(ui->lstDrinks, &ListBox::Click, this, Guard([this] { lstDrinks_Click(); }));
+    connect(ui->lstDrinks, &ListBox::MouseDown, this, [this](int b) { ShowEditPopup(b); });
+    connect(ui->lstIngredients, &ListBox::MouseUp, this, [this](int b) { ShowEditPopup(b); });
+    connect(ui->Command1, &QPushButton::clicked, this, Guard([this] { Command1_Click(); }));
+    ui->txtSearch->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(ui->Image1), static_cast<QWidget*>(ui->Image2), static_cast<QWidget*>(ui->Label1),
+                       static_cast<QWidget*>(ui->Label3), static_cast<QWidget*>(ui->Label4), static_cast<QWidget*>(ui->lblDrink),
+                       static_cast<QWidget*>(ui->lblGlassType), static_cast<QWidget*>(ui->picglass),
+                       static_cast<QWidget*>(ui->ProgressBar1), ui->lblDescription->viewport(), static_cast<QWidget*>(ui->centralwidget)})
+        w->installEventFilter(this);
+
+    connect(&SlideShowTimer, &QTimer::timeout, this, Guard([this] { SlideShowTimer_Timer(); }));
+    connect(&TimerClearPerformance, &QTimer::timeout, this, Guard([this] { TimerClearPerformance_Timer(); }));
+
+    const QList<std::pair<const char*, void (frmMain::*)()>> handlers = {
+        {"mnuExit", &frmMain::mnuExit_Click},
+        {"mnuAdd", &frmMain::mnuAdd_Click},
+        {"mnuDelete", &frmMain::mnuDelete_Click},
+        {"mnuModifyDrink", &frmMain::mnuModifyDrink_Click},
+        {"mnuAddShoppingList", &frmMain::mnuAddShoppingList_Click},
+        {"mnuMarkAsFavorite", &frmMain::mnuMarkAsFavorite_Click},
+        {"mnuRemoveFromFavorites", &frmMain::mnuRemoveFromFavorites_Click},
+        {"mnuSubmitDrink", &frmMain::mnuSubmitDrink_Click},
+        {"mnuView_ShowAllDrinks", &frmMain::mnuView_ShowAllDrinks_Click},
+        {"mnuView_ShowFavorites", &frmMain::mnuView_ShowFavorites_Click},
+        {"mnuView_SearchDrinksAvailableWithCurrentStock", &frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click},
+        {"mnuView_SearchAllNonAlcoholicDrinks", &frmMain::mnuView_SearchAllNonAlcoholicDrinks_Click},
+        {"mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock",
+         &frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click},
+        {"mnuView_SaveDrinkListOnExit", &frmMain::mnuView_SaveDrinkListOnExit_Click},
+        {"mnuContent", &frmMain::mnuContent_Click},
+        {"mnuResetDatabase", &frmMain::mnuResetDatabase_Click},
+    };
+    for (const auto& [name, handler] : handlers) {
+        QAction* a = menuItem(name);
+        // Check marks are the handlers' business, not the menu's.
+        if (a->isCheckable()) connect(a, &QAction::triggered, a, [a](bool on) { a->setChecked(!on); });
+        connect(a, &QAction::triggered, this, Guard([this, h = handler] { (this->*h)(); }));
+    }
+    for (const char* name : {"mnuPrint", "mnuDrinkList", "mnuFind", "mnuEditStock", "mnuShoppingList",
+                             "mnuEdit_EditIngredients", "mnuColor", "mnuAddCustom", "mnuUpdateDatabase", "mnuBAL",
+                             "mnuMeasurement", "mnuConversion", "mnusubs", "mnuTips", "mnuAbout", "mnuAddPrint",
+                             "mnuClearQueue", "mnuPrintIndex"}) {
+        const QString item = QString::fromLatin1(name);
+        connect(menuItem(item), &QAction::triggered, this, Guard([this, item] { openWindow(item); }));
+    }
+}
+
+void frmMain::openWindow(const QString& item) {
+    auto it = openers().find(item);
+    if (it != openers().end()) (*it)(*this);
+}
+
+void frmMain::applyColorScheme() {
+    // Every control with a back colour; images have none.
+    const QSet<QObject*> images{ui->Image1, ui->Image2, ui->picglass};
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (images.contains(w) || w->parent() == ui->menubar || qobject_cast<QMenu*>(w)) continue;
+        SkipOnFailure([&] { SetBackColor(w, ColorScheme.BackgroundColor); });
+    }
+    for (QWidget* w : {static_cast<QWidget*>(ui->lstDrinks), static_cast<QWidget*>(ui->lblGlassType),
+                       static_cast<QWidget*>(ui->lstIngredients), static_cast<QWidget*>(ui->lblDescription),
+                       static_cast<QWidget*>(ui->lblDrink), static_cast<QWidget*>(ui->txtSearch)})
+        SkipOnFailure([&] { SetForeColor(w, ColorScheme.TextColor); });
+    for (QWidget* w : {ui->Label1, ui->Label5, ui->Label3, ui->Label4})
+        SkipOnFailure([&] { SetForeColor(w, ColorScheme.TitleColor); });
+    for (QWidget* w : {static_cast<QWidget*>(ui->txtSearch), static_cast<QWidget*>(ui->lstDrinks),
+                       static_cast<QWidget*>(ui->lstDrinksCopy)})
+        SkipOnFailure([&] { SetBackColor(w, ColorScheme.TextListBoxColor); });
+}
+
+void frmMain::Form_Load() {
+    setWindowTitle(AppInfo::productName());
+    SetBackColor(this, ColorScheme.BackgroundColor);
+    // From here on a failing statement is skipped and the load goes on.
+    SkipOnFailure([&] { applyColorScheme(); });
+    SkipOnFailure([&] {
+        const QStringList entries = ReadCustomDat(CustomDatPath());
+        for (const QString& e : entries) ui->lstAddCustom->AddItem(SlideShowEntry(e));
+    });
+    SkipOnFailure([&] { StartSlideShow(); });
+    intNumberQueue = 0;
+    SkipOnFailure([&] { ConnectDatabase(); });
+    SkipOnFailure([&] {
+        if (GetRegistryValue(SettingsKey(), "saveDrinkListInExit").toString() == "1") {
+            menuItem("mnuView_SaveDrinkListOnExit")->setChecked(true);
+            RestoreDrinkListSelection();
+        } else {
+            menuItem("mnuView_SaveDrinkListOnExit")->setChecked(false);
+        }
+    });
+    SkipOnFailure([&] { ui->lstDrinks->setVisible(false); });
+    SkipOnFailure([&] { LoadDrinks(true); });
+    // A load stopped by a failure must not leave the menus disabled.
+    SkipOnFailure([&] { EnableMainMenus(); });
+    SkipOnFailure([&] { ui->lstDrinks->setVisible(true); });
+    SkipOnFailure([&] { BuildLetterIndex(); });
+    SkipOnFailure([&] {
+        if (auto* splash = Forms::find<frmSplash>()) splash->UnloadSplashScreen();
+    });
+}
+
+void frmMain::RestoreDrinkListSelection() {
+    for (const char* item : {"mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock",
+                             "mnuView_SearchAllNonAlcoholicDrinks", "mnuView_ShowAllDrinks",
+                             "mnuView_SearchDrinksAvailableWithCurrentStock", "mnuView_ShowFavorites"})
+        menuItem(item)->setChecked(false);
+    const QVariant stored = GetRegistryValue(SettingsKey(), "saveDrinkListSelection");
+    qint16 code = 0;
+    if (stored.isValid() && !stored.toString().isEmpty()) code = CInt(stored);
+    static const char* items[] = {nullptr, "mnuView_ShowAllDrinks", "mnuView_SearchDrinksAvailableWithCurrentStock",
+                                  "mnuView_SearchAllNonAlcoholicDrinks",
+                                  "mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock", "mnuView_ShowFavorites"};
+    if (code >= 1 && code <= 5) menuItem(items[code])->setChecked(true);
+}
+
+void frmMain::lstDrinks_Click() {
+    ListBox* list = ui->lstDrinks;
+    const int index = list->ListIndex();
+    const int count = list->ListCount();
+    if (index == -1) {
+        ui->StatusBar1->setPanelText(3, QStringLiteral("0 Drink of %1").arg(count));
+        return;
+    }
+    ui->StatusBar1->setPanelText(3, QStringLiteral("%1 Drink of %2").arg(index + 1).arg(count));
+    shownName_ = list->List(index);
+
+    RecordsetPtr drink = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Drinks WHERE Name = ?"), {EncodeText(shownName_)});
+    if (drink->eof()) {
+        // The list is out of date: nothing to show for this name.
+        ui->lstIngredients->Clear();
+        ui->lblDrink->setText(shownName_);
+        ui->lblDescription->setPlainText(QString());
+        ui->lblGlassType->setText(QString());
+        ui->picglass->clear();
+        return;
+    }
+    if (!CBool(drink->field("Submitted"))) {
+        menuItem("mnuSubmitDrink")->setVisible(true);
+        CurrentDrinkID = CDbl(drink->field("ID"));
+    } else {
+        menuItem("mnuSubmitDrink")->setVisible(false);
+    }
+    const bool favorite = CBool(drink->field("Favorite"));
+    menuItem("mnuMarkAsFavorite")->setVisible(!favorite);
+    menuItem("mnuRemoveFromFavorites")->setVisible(favorite);
+
+    ui->lstIngredients->Clear();
+    ui->lblDrink->setText(shownName_);
+    shownDrinkId_ = CLng(drink->field("ID"));
+    RecordsetPtr lines = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID = " + QString::number(shownDrinkId_));
+    ui->lblDescription->setPlainText(DecodeText(drink->field("Description")));
+
+    const QVariant glass = drink->field("GlassType");
+    const QPixmap picture(ProgramFile("Images/" + (glass.isNull() ? QString() : QString::number(CInt(glass))) + ".gif"));
+    if (picture.isNull()) {
+        ui->picglass->clear();
+    } else {
+        ui->picglass->setPixmap(picture);
+        ui->picglass->resize(picture.size());
+    }
+    QString glassName;
+    try {
+        glassName = GetGlassTypeName(CInt(glass));
+    } catch (const RuntimeError&) {
+        // A glass number the database does not know: the recipe still shows.
+    }
+    ui->lblGlassType->setText(glassName);
+
+    for (; !lines->eof(); lines->moveNext()) {
+        const QVariant amount = lines->field("Amount");
+        ingredientId_ = CLng(lines->field("IngID"));
+        RecordsetPtr ing = OpenReadOnlyRecordset("SELECT * FROM Ingredients WHERE ID = " + QString::number(ingredientId_));
+        QString line = DecodeText(amount);
+        if (!ing->eof()) {
+            if (!DecodeText(amount).trimmed().isEmpty()) line += ' ';
+            line += ing->field("Ingredient").toString().trimmed();
+        }
+        ing->close();
+        line.remove('|');
+        if (!line.isEmpty()) ui->lstIngredients->AddItem(line);
+    }
+    lines->close();
+    drink->close();
+}
+
+void frmMain::Command1_Click() {
+    for (Counter = 0; Counter < ui->lstDrinks->ListCount(); ++Counter) {
+        ui->lstDrinks->setListIndex(Counter);
+        lstDrinks_Click();
+        Pause(0);
+    }
+}
+
+void frmMain::ShowEditPopup(int Button) {
+    if (Button == 2) ui->mnuTools->popup(QCursor::pos());
+}
+
+void frmMain::mouseReleaseEvent(QMouseEvent* e) {
+    ShowEditPopup(VbButtons(e->buttons() | e->button()));
+    QMainWindow::mouseReleaseEvent(e);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == ui->txtSearch) {
+        if (e->type() == QEvent::KeyRelease) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            RunGuarded([&] { txtSearch_KeyUp(VbKeyCode(k->key()), VbShift(k->modifiers())); });
+        }
+        return false;
+    }
+    int button = 0;
+    if (watched == ui->ProgressBar1 && e->type() == QEvent::MouseMove)
+        button = VbButtons(static_cast<QMouseEvent*>(e)->buttons());
+    else if (watched != ui->ProgressBar1 && e->type() == QEvent::MouseButtonRelease)
+        button = VbButtons(static_cast<QMouseEvent*>(e)->buttons() | static_cast<QMouseEvent*>(e)->button());
+    if (button == 2) {
+        ShowEditPopup(button);
+        return true;  // once, not again from the parent
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    bool cancel = false;
+    RunGuarded([&] { Form_QueryUnload(cancel); });
+    if (cancel) {
+        e->ignore();
+        return;
+    }
+    if (!closing_) {
+        closing_ = true;
+        RunGuarded([&] { Form_Unload(); });
+    }
+    e->accept();
+}

@@ -1,0 +1,124 @@
+#pragma once
+#include "Forms.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+namespace Ui {
+class frmMain;
+}
+class ListBox;
+class PanelStatusBar;
+class QProgressBar;
+
+// The main window: drink list, search box, recipe display, slide show and
+// the menus from which every other window is opened.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMain();
+    ~frmMain() override;
+
+    // Controls other windows use.
+    ListBox* lstDrinks() const;
+    ListBox* lstIngredients() const;
+    ListBox* lstAddCustom() const;
+    QProgressBar* ProgressBar1() const;
+    PanelStatusBar* StatusBar1() const;
+    QAction* menuItem(const QString& name) const;  // by object name
+    QString lblDrinkText() const;
+    QString lblGlassTypeText() const;
+    QString lblDescriptionText() const;
+    QTimer SlideShowTimer;
+    QTimer Timer;
+    QTimer TimerClearPerformance;
+    qint16 intNumberQueue = 0;
+
+    // Start-up.
+    void Form_Load();
+
+    // Recipe display.
+    void lstDrinks_Click();
+    void Command1_Click();
+
+    // Views of the drink list.
+    void ShowAllDrinks(bool outputToSplashScreen);
+    void ShowCurrentStock(bool outputToSplashScreen);
+    void ShowNonAlcoholic(bool outputToSplashScreen);
+    void ShowCurrentStockNonAlcoholic(bool outputToSplashScreen);
+    void ShowFavorites(bool outputToSplashScreen);
+    void LoadDrinks(bool outputToSplashScreen);
+    void mnuView_ShowAllDrinks_Click();
+    void mnuView_SearchDrinksAvailableWithCurrentStock_Click();
+    void mnuView_SearchAllNonAlcoholicDrinks_Click();
+    void mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click();
+    void mnuView_ShowFavorites_Click();
+    void TimerClearPerformance_Timer();
+
+    // Commands.
+    void mnuAdd_Click();
+    void mnuModifyDrink_Click();
+    void mnuDelete_Click();
+    void mnuAddShoppingList_Click();
+    void mnuMarkAsFavorite_Click();
+    void mnuRemoveFromFavorites_Click();
+    void mnuSubmitDrink_Click();
+    void mnuView_SaveDrinkListOnExit_Click();
+    void mnuContent_Click();
+    void mnuResetDatabase_Click();
+    void mnuExit_Click();
+    void Form_QueryUnload(bool& Cancel);
+    void Form_Unload();
+    void UnloadForms();
+    void ShowPleaseWaitDialog();
+    void ShowUpdateWindow();
+    QString BuildRandomDrinkFilter();
+    void EmptyProcedure();
+
+    // Search box and slide show.
+    void txtSearch_KeyUp(int KeyCode, int Shift);
+    void StartSlideShow();
+    void SlideShowTimer_Timer();
+
+    // Opens a window that a later part of the program provides; each
+    // registers its opener here under the menu item's name.
+    using Opener = std::function<void(frmMain&)>;
+    static void RegisterOpener(const QString& menuItem, Opener open);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    friend void DisableMainMenus();
+    friend void EnableMainMenus();
+    void RestoreDrinkListSelection();
+    void ShowEditPopup(int Button);
+    void connectHandlers();
+    void applyColorScheme();
+    void openWindow(const QString& menuItem);
+
+    // Shared by the views.
+    QProgressBar* progressTarget(bool outputToSplashScreen) const;
+    void beginLoad(int viewCode, bool disableMenus, bool searching);
+    void endLoad(bool enableMenus, bool searching);
+    void readNames(const QString& sql, bool outputToSplashScreen, bool yieldEvery500);
+    void readCandidates(const QString& sql, bool (*test)(qint32), bool outputToSplashScreen);
+    void countRow(bool outputToSplashScreen);
+    void ComputedView(int viewCode, bool outputToSplashScreen);
+
+    std::unique_ptr<Ui::frmMain> ui;
+    FormRegistration registration_{this};
+    QString shownName_;
+    qint32 shownDrinkId_ = 0;
+    qint32 ingredientId_ = 0;
+    qint32 Counter = 0;
+    quint32 startTime_ = 0;
+    qint32 rowCounter_ = 0;
+    bool closing_ = false;
+};
+
+// The loaded main window, or nullptr.
+frmMain* MainForm();

@@ -1,0 +1,148 @@
+// The main window's commands and its shut-down.
+#include "DBLib.h"
+#include "DrinkListCache.h"
+#include "HashTable.h"
+#include "HelpViewer.h"
+#include "Lib.h"
+#include "ListBox.h"
+#include "Lookups.h"
+#include "ModuleRegistry.h"
+#include "MsgBox.h"
+#include "StatusBar.h"
+#include "frmMain.h"
+#include "frmPLeaseWaitDialog.h"
+#include "frmSplash.h"
+
+#include <QProgressBar>
+#include <QDateTime>
+#include <QRandomGenerator>
+
+void frmMain::mnuAdd_Click() {
+    ProgressBar1()->setVisible(true);
+    StatusBar1()->setPanelText(1, QStringLiteral("Loading Please Wait....."));
+    openWindow(QStringLiteral("mnuAdd"));
+    lstDrinks()->viewport()->update();
+}
+
+void frmMain::mnuModifyDrink_Click() {
+    ProgressBar1()->setVisible(true);
+    if (!lstDrinks()->Text().trimmed().isEmpty()) {
+        StatusBar1()->setPanelText(1, QStringLiteral("Loading Please Wait....."));
+        openWindow(QStringLiteral("mnuModifyDrink"));
+    }
+    lstDrinks_Click();
+    ProgressBar1()->setVisible(false);
+}
+
+void frmMain::mnuDelete_Click() {
+    const QString name = lstDrinks()->Text();
+    if (name.trimmed().isEmpty()) return;
+    if (MsgBox("Are you sure you want to permanately delete this drink?", vbYesNo, "Delete Confirmation") != vbYes)
+        return;
+    const qint32 id = FindDrinkID(name);
+    // Both deletes or neither: a drink must not lose its lines and keep its row.
+    Transaction tx(DrinkDatabase);
+    ExecuteSQL(QStringLiteral("DELETE FROM Drinks WHERE Name = ?"), {EncodeText(name)});
+    ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID =" + QString::number(id));
+    tx.commit();
+    lstDrinks()->RemoveItem(lstDrinks()->ListIndex());
+}
+
+void frmMain::mnuAddShoppingList_Click() {
+    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET ShoppingList = 1 WHERE CurrentStock = 0 AND ID IN "
+                              "(SELECT DrinkInfo.IngID FROM Drinks INNER JOIN DrinkInfo ON Drinks.ID = DrinkInfo.DrinkID "
+                              "WHERE Drinks.Name = ?)"),
+               {EncodeText(lstDrinks()->Text())});
+}
+
+void frmMain::mnuMarkAsFavorite_Click() {
+    const QString name = lstDrinks()->Text();
+    if (name.isEmpty()) return;
+    ExecuteSQL(QStringLiteral("UPDATE Drinks SET Favorite = 1 WHERE Name = ?"), {EncodeText(name)});
+    menuItem("mnuRemoveFromFavorites")->setVisible(true);
+    menuItem("mnuMarkAsFavorite")->setVisible(false);
+}
+
+void frmMain::mnuRemoveFromFavorites_Click() {
+    const QString name = lstDrinks()->Text();
+    if (name.isEmpty()) return;
+    ExecuteSQL(QStringLiteral("UPDATE Drinks SET Favorite = 0 WHERE Name = ?"), {EncodeText(name)});
+    if (menuItem("mnuView_ShowFavorites")->isChecked()) lstDrinks()->RemoveItem(lstDrinks()->ListIndex());
+    menuItem("mnuMarkAsFavorite")->setVisible(true);
+    menuItem("mnuRemoveFromFavorites")->setVisible(false);
+}
+
+void frmMain::mnuSubmitDrink_Click() {
+    if (lstDrinks()->Text().trimmed().isEmpty()) return;
+    SetRegistryValue(SettingsKey(), "neverAsk", "0", REG_SZ);
+    openWindow(QStringLiteral("mnuSubmitDrink"));
+    lstDrinks_Click();
+}
+
+void frmMain::mnuView_SaveDrinkListOnExit_Click() {
+    QAction* item = menuItem("mnuView_SaveDrinkListOnExit");
+    if (item->isChecked()) {
+        item->setChecked(false);
+        SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "0", REG_SZ);
+    } else {
+        item->setChecked(true);
+        SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "1", REG_SZ);
+    }
+}
+
+void frmMain::mnuContent_Click() {
+    if (!ShowHelpContents(this, HelpFile()))
+        MsgBox("The help file " + HelpFile() + " could not be opened.", vbOKOnly);
+}
+
+void frmMain::mnuResetDatabase_Click() {
+    ExecuteSQL(QStringLiteral("UPDATE Drinks SET Favorite=0"));
+    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET CurrentStock=0"));
+    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET ShoppingList=0"));
+    InvalidateStockCaches();
+    InvalidateNonAlcoholicCaches();
+}
+
+void frmMain::mnuExit_Click() { UnloadForms(); }
+
+void frmMain::Form_QueryUnload(bool& Cancel) {
+    if (!menuItem("mnuExit")->isEnabled()) {
+        Cancel = true;
+        MsgBox("Please wait for processing to complete and try again", vbOKOnly, "Can not exit at this time");
+    }
+}
+
+void frmMain::Form_Unload() { UnloadForms(); }
+
+void frmMain::UnloadForms() {
+    int n = Forms::count();
+    while (n >= 1) {
+        Forms::Unload(Forms::loaded().at(n - 1));
+        if (Forms::count() == n) break;  // that window stayed loaded
+        n = n - 1;
+    }
+}
+
+void frmMain::ShowPleaseWaitDialog() {
+    auto& box = Forms::get<frmPLeaseWaitDialog>();
+    box.exec();
+}
+
+void frmMain::ShowUpdateWindow() { openWindow(QStringLiteral("mnuUpdateDatabase")); }
+
+QString frmMain::BuildRandomDrinkFilter() {
+    const qint64 drinks = qint64(CountRecords("Drinks", ""));
+    QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
+    HashTable seen;
+    seen.SetSize(2300);
+    QString filter;
+    for (int i = 0; i < 2300 && seen.count() <= drinks; ++i) {
+        const QString id = QString::number(random.bounded(drinks + 1));
+        if (seen.Exists(id)) continue;
+        seen.Add(id, QString());
+        filter += (filter.isEmpty() ? QStringLiteral(" ID = ") : QStringLiteral(" OR ID = ")) + id;
+    }
+    return filter;
+}
+
+void frmMain::EmptyProcedure() {}

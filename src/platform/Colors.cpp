@@ -1,0 +1,32 @@
+#include "Colors.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+QColor ColorFromRgb(quint32 rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
+
+quint32 RgbFromColor(const QColor& c) { return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16); }
+
+quint32 SystemButtonFace() { return RgbFromColor(QApplication::palette().color(QPalette::Button)); }
+quint32 SystemWindowText() { return RgbFromColor(QApplication::palette().color(QPalette::WindowText)); }
+
+void SetBackColor(QWidget* w, quint32 rgb) {
+    QPalette p = w->palette();
+    const QColor c = ColorFromRgb(rgb);
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+    // Labels are transparent: they show the window's colour behind them.
+    if (!w->inherits("QLabel")) w->setAutoFillBackground(true);
+}
+
+void SetForeColor(QWidget* w, quint32 rgb) {
+    QPalette p = w->palette();
+    const QColor c = ColorFromRgb(rgb);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include <QColor>
+#include <QtGlobal>
+
+class QWidget;
+
+// Colours are kept as RGB numbers with red in the low byte.
+QColor ColorFromRgb(quint32 rgb);
+quint32 RgbFromColor(const QColor& c);
+// The system's button-face and window-text colours.
+quint32 SystemButtonFace();
+quint32 SystemWindowText();
+void SetBackColor(QWidget* w, quint32 rgb);
+void SetForeColor(QWidget* w, quint32 rgb);

@@ -1,0 +1,218 @@
+#include "ListBox.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+bool lessNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+}  // namespace
+
+int ListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
+
+QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= items_.size()) return {};
+    if (role == Qt::DisplayRole) return items_.at(index.row());
+    return {};
+}
+
+void ListBoxModel::add(const QString& text) {
+    if (!sorted) {
+        beginInsertRows({}, int(items_.size()), int(items_.size()));
+        items_.append(text);
+        endInsertRows();
+        return;
+    }
+    if (pending_.isEmpty()) QTimer::singleShot(0, this, [this] { entries(); });
+    pending_.append(text);
+}
+
+const QStringList& ListBoxModel::entries() {
+    if (pending_.isEmpty()) return items_;
+    std::stable_sort(pending_.begin(), pending_.end(), lessNoCase);
+    if (pending_.size() <= 8 && !items_.isEmpty()) {
+        // A few entries: insert in place, which keeps the view's selection.
+        const QStringList add = std::exchange(pending_, {});
+        for (const QString& t : add) {
+            const int at = int(std::upper_bound(items_.begin(), items_.end(), t, lessNoCase) - items_.begin());
+            beginInsertRows({}, at, at);
+            items_.insert(at, t);
+            endInsertRows();
+        }
+        return items_;
+    }
+    emit aboutToMerge();
+    beginResetModel();
+    if (items_.isEmpty()) {
+        items_ = std::exchange(pending_, {});
+    } else {
+        QStringList out;
+        out.reserve(items_.size() + pending_.size());
+        std::merge(items_.begin(), items_.end(), pending_.begin(), pending_.end(), std::back_inserter(out), lessNoCase);
+        items_ = std::move(out);
+        pending_.clear();
+    }
+    endResetModel();
+    emit merged();
+    return items_;
+}
+
+void ListBoxModel::removeAt(int row) {
+    entries();
+    if (row < 0 || row >= items_.size()) return;
+    beginRemoveRows({}, row, row);
+    items_.removeAt(row);
+    endRemoveRows();
+}
+
+void ListBoxModel::clear() {
+    beginResetModel();
+    items_.clear();
+    pending_.clear();
+    endResetModel();
+}
+
+ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListBoxModel(this)) {
+    setModel(model_);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+        if (restoring_) return;
+        current_ = now.isValid() ? now.row() : -1;
+        if (current_ >= 0) selectionModel()->select(now, QItemSelectionModel::ClearAndSelect);
+        emit Click();
+    });
+    // A merge resets the model; keep the selected entry selected, quietly.
+    connect(model_, &ListBoxModel::aboutToMerge, this, [this] {
+        keptText_ = current_ >= 0 && current_ < model_->rowCount() ? model_->data(model_->index(current_), Qt::DisplayRole).toString() : QString();
+    });
+    connect(model_, &ListBoxModel::merged, this, [this] {
+        restoring_ = true;
+        const int kept = current_;
+        current_ = -1;
+        if (kept >= 0 && !keptText_.isNull()) {
+            const QStringList& all = model_->entries();
+            const int at = int(all.indexOf(keptText_));
+            if (at >= 0) {
+                current_ = at;
+                selectionModel()->setCurrentIndex(model_->index(at), QItemSelectionModel::ClearAndSelect);
+            }
+        }
+        restoring_ = false;
+    });
+}
+
+void ListBox::flush() { model_->entries(); }
+
+void ListBox::AddItem(const QString& text) { model_->add(text); }
+
+void ListBox::RemoveItem(int index) {
+    flush();
+    restoring_ = true;
+    model_->removeAt(index);
+    // The selection is empty afterwards.
+    selectionModel()->clearSelection();
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    current_ = -1;
+    restoring_ = false;
+}
+
+void ListBox::Clear() {
+    restoring_ = true;
+    model_->clear();
+    current_ = -1;
+    restoring_ = false;
+}
+
+int ListBox::ListCount() { return int(model_->entries().size()); }
+
+QString ListBox::List(int index) {
+    const QStringList& all = model_->entries();
+    return index >= 0 && index < all.size() ? all.at(index) : QString();
+}
+
+int ListBox::ListIndex() {
+    flush();
+    return current_;
+}
+
+void ListBox::setListIndex(int index) {
+    flush();
+    if (index < 0 || index >= model_->rowCount()) {
+        restoring_ = true;
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        restoring_ = false;
+        const bool changed = current_ != -1;
+        current_ = -1;
+        if (changed) emit Click();
+        return;
+    }
+    if (index == current_) {
+        emit Click();
+        return;
+    }
+    selectionModel()->setCurrentIndex(model_->index(index), QItemSelectionModel::ClearAndSelect);
+    scrollTo(model_->index(index));
+}
+
+QString ListBox::Text() {
+    const int i = ListIndex();
+    return i >= 0 ? List(i) : QString();
+}
+
+QStringList ListBox::items() { return model_->entries(); }
+
+void ListBox::mousePressEvent(QMouseEvent* e) {
+    const int b = VbButtons(e->buttons());
+    if (e->button() == Qt::LeftButton) QListView::mousePressEvent(e);
+    emit MouseDown(b);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* e) {
+    QListView::mouseReleaseEvent(e);
+    emit MouseUp(VbButtons(e->buttons() | e->button()));
+}
+
+void ListBox::keyPressEvent(QKeyEvent* e) {
+    emit KeyDown(VbKeyCode(e->key()), VbShift(e->modifiers()));
+    QListView::keyPressEvent(e);
+}
+
+int VbButtons(Qt::MouseButtons buttons) {
+    int b = 0;
+    if (buttons & Qt::LeftButton) b |= 1;
+    if (buttons & Qt::RightButton) b |= 2;
+    if (buttons & Qt::MiddleButton) b |= 4;
+    return b;
+}
+
+int VbShift(Qt::KeyboardModifiers mods) {
+    int s = 0;
+    if (mods & Qt::ShiftModifier) s |= 1;
+    if (mods & Qt::ControlModifier) s |= 2;
+    if (mods & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+int VbKeyCode(int key) {
+    switch (key) {
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    default: break;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+    return key & 0xFFFF;
+}

@@ -1,0 +1,87 @@
+#include "ColorScheme.h"
+#include "Lib.h"
+#include "Lookups.h"
+#include "MainWindowFixture.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+TEST_F(MainWindowTest, SelectingADrinkShowsItsRecipe) {
+    QDir().mkpath(home() + "/Images");
+    QImage(30, 20, QImage::Format_RGB32).save(home() + "/Images/10.gif", "PNG");
+    frmMain& m = start();
+    select(m, "VIRGIN MARY");
+    EXPECT_EQ(m.lblDrinkText(), "VIRGIN MARY");
+    EXPECT_EQ(m.lstIngredients()->items(), QStringList({"4 oz Tomato Juice", "1 dash Hot Sauce", "Celery"}));
+    EXPECT_EQ(m.lblDescriptionText(), "Stir with ice. Garnish with celery.");
+    EXPECT_EQ(m.lblGlassTypeText(), "Highball Glass");
+    const int index = int(entries(m).indexOf("VIRGIN MARY"));
+    EXPECT_EQ(m.StatusBar1()->panelText(3), QString("%1 Drink of 7").arg(index + 1));
+    auto* pic = m.findChild<QLabel*>("picglass");
+    EXPECT_EQ(pic->size(), QSize(30, 20));  // takes the picture's own size
+
+    // No selection: only panel 3 changes.
+    m.lstDrinks()->setListIndex(-1);
+    EXPECT_EQ(m.StatusBar1()->panelText(3), "0 Drink of 7");
+    EXPECT_EQ(m.lblDrinkText(), "VIRGIN MARY");
+}
+
+TEST_F(MainWindowTest, FavouriteAndSubmitItemsFollowTheDrink) {
+    frmMain& m = start();
+    ExecuteSQL("UPDATE Drinks SET Submitted = 1, Favorite = 1 WHERE Name = ?", {EncodeText("KIR")});
+    select(m, "GIN AND TONIC");
+    const double unsubmitted = FindDrinkID("GIN AND TONIC");
+    EXPECT_EQ(CurrentDrinkID, unsubmitted);
+    EXPECT_TRUE(m.menuItem("mnuSubmitDrink")->isVisible());
+    EXPECT_TRUE(m.menuItem("mnuMarkAsFavorite")->isVisible());
+    EXPECT_FALSE(m.menuItem("mnuRemoveFromFavorites")->isVisible());
+    select(m, "KIR");
+    EXPECT_FALSE(m.menuItem("mnuSubmitDrink")->isVisible());
+    EXPECT_EQ(CurrentDrinkID, unsubmitted);  // kept from the last unsubmitted drink
+    EXPECT_FALSE(m.menuItem("mnuMarkAsFavorite")->isVisible());
+    EXPECT_TRUE(m.menuItem("mnuRemoveFromFavorites")->isVisible());
+}
+
+TEST_F(MainWindowTest, BrokenRowsDoNotStopTheDisplay) {
+    frmMain& m = start();
+    // A line whose ingredient row is gone, a bar in a name, a glass with no picture.
+    const qint32 id = FindDrinkID("KIR");
+    ExecuteSQL("DELETE FROM Ingredients WHERE Ingredient = ?", {"White Wine"});
+    ExecuteSQL("UPDATE Ingredients SET Ingredient = ? WHERE Ingredient = ?", {"Cr|eme", QString::fromUtf8("Crème De Cassis")});
+    select(m, "KIR");
+    EXPECT_EQ(m.lstIngredients()->items(), QStringList({"1/2 oz Creme", "5 oz"}));
+    EXPECT_EQ(id, FindDrinkID("KIR"));
+    // A listed name that has no row any more.
+    ExecuteSQL("DELETE FROM Drinks WHERE Name = ?", {EncodeText("MANHATTAN")});
+    select(m, "MANHATTAN");
+    EXPECT_TRUE(m.lstIngredients()->items().isEmpty());
+    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+}
+
+TEST_F(MainWindowTest, RightButtonPopsUpTheEditMenu) {
+    frmMain& m = start();
+    auto* editMenu = m.findChild<QMenu*>("mnuTools");
+    auto release = [&](QWidget* w, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), b, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+        QApplication::processEvents();
+        const bool shown = editMenu->isVisible();
+        editMenu->hide();
+        return shown;
+    };
+    EXPECT_TRUE(release(m.findChild<QWidget*>("Label3"), Qt::RightButton, Qt::NoButton));
+    EXPECT_TRUE(release(m.findChild<QPlainTextEdit*>("lblDescription")->viewport(), Qt::RightButton, Qt::NoButton));
+    EXPECT_FALSE(release(m.findChild<QWidget*>("Label3"), Qt::RightButton, Qt::LeftButton));  // both buttons
+    EXPECT_FALSE(release(m.findChild<QWidget*>("txtSearch"), Qt::RightButton, Qt::NoButton));
+    EXPECT_FALSE(release(m.findChild<QWidget*>("Label1"), Qt::LeftButton, Qt::NoButton));
+}
+
+TEST_F(MainWindowTest, CheckEveryDrinkShowsEachInTurn) {
+    frmMain& m = start();
+    m.Command1_Click();
+    EXPECT_EQ(m.lblDrinkText(), entries(m).last());
+    EXPECT_EQ(m.StatusBar1()->panelText(3), "7 Drink of 7");
+}

@@ -1,0 +1,74 @@
+#include "ColorScheme.h"
+#include "Colors.h"
+#include "CustomDat.h"
+#include "LetterIndex.h"
+#include "MainWindowFixture.h"
+#include "ProgramFolder.h"
+
+#include <QFile>
+
+TEST_F(MainWindowTest, FirstRunWritesDefaultsAndShowsAllDrinks) {
+    frmMain& m = start();
+    auto value = [](const char* n) { return GetRegistryValue(SettingsKey(), n).toString(); };
+    EXPECT_EQ(value("saveDrinkListInExit"), "0");
+    EXPECT_EQ(value("saveDrinkListSelection"), "1");
+    EXPECT_EQ(value("Background"), QString::number(SystemButtonFace()));
+    EXPECT_EQ(value("Button"), value("Background"));
+    EXPECT_EQ(value("Text"), QString::number(SystemWindowText()));
+    EXPECT_EQ(value("TextListBox"), "16777215");
+    EXPECT_EQ(value("Title"), "8388608");
+    EXPECT_EQ(ColorScheme.TitleColor, 8388608u);
+    EXPECT_EQ(entries(m).size(), 7);
+    EXPECT_EQ(entries(m).first(), "BOURBON SOUR");  // sorted
+    EXPECT_TRUE(checked(m, "mnuView_ShowAllDrinks"));
+    EXPECT_FALSE(checked(m, "mnuView_SaveDrinkListOnExit"));
+    EXPECT_EQ(Forms::find<frmSplash>(), nullptr);  // unloaded at the end of the load
+    EXPECT_TRUE(m.lstDrinks()->isVisibleTo(&m));
+    EXPECT_TRUE(m.menuItem("mnuExit")->isEnabled());
+    EXPECT_TRUE(m.StatusBar1()->panelText(1).startsWith("Drinks loaded in "));
+    EXPECT_EQ(LetterIndex[2], 0);   // BOURBON SOUR is entry 0
+    EXPECT_EQ(LetterIndex[11], 2);  // KIR after BOURBON SOUR, GIN AND TONIC
+}
+
+TEST_F(MainWindowTest, StoredViewIsRestoredOnlyWhenAsked) {
+    struct Case {
+        QString save, selection, checkedItem;
+        int listed;
+    } cases[] = {
+        {"1", "3", "mnuView_SearchAllNonAlcoholicDrinks", 2},
+        {"1", "1", "mnuView_ShowAllDrinks", 7},
+        {"1", "9", "", 0},
+        {"1", "abc", "", 0},
+        {"0", "3", "mnuView_ShowAllDrinks", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection.toStdString());
+        storeSetting("saveDrinkListInExit", c.save);
+        storeSetting("saveDrinkListSelection", c.selection);
+        frmMain& m = start();
+        EXPECT_EQ(checked(m, "mnuView_SaveDrinkListOnExit"), c.save == "1");
+        EXPECT_EQ(checkedView(m), c.checkedItem);
+        EXPECT_EQ(entries(m).size(), c.listed);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MainWindowTest, MissingDatabaseGivesAnEmptyListThatCanBeClosed) {
+    frmMain& m = start(false);
+    EXPECT_TRUE(entries(m).isEmpty());
+    EXPECT_TRUE(m.menuItem("mnuExit")->isEnabled());
+    EXPECT_TRUE(m.menuItem("mnuView_ShowAllDrinks")->isEnabled());
+    m.menuItem("mnuExit")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Forms::count(), 0);
+}
+
+TEST_F(MainWindowTest, PictureListIsReadAtStartUp) {
+    QFile f(home() + "/custom.dat");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\r\n\\Images\\a.jpg\r\n/pics/b.jpg\r\n\\images\\c.jpg\r\n");
+    f.close();
+    frmMain& m = start();
+    EXPECT_EQ(m.lstAddCustom()->items(), QStringList({ProgramFile("Images/a.jpg"), "/pics/b.jpg", "\\images\\c.jpg"}));
+}
