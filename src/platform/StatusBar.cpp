@@ -5,15 +5,16 @@ void PanelStatusBar::setPanels(const QList<int>& widths) {
     panels_.clear();
     for (int i = 0; i < widths.size(); ++i) {
         auto* l = new QLabel(this);
-        if (i == 0) {
-            l->setMinimumWidth(widths[i]);
-        } else if (i == widths.size() - 1) {
-            l->setFixedWidth(widths[i]);
+        const bool last = i == widths.size() - 1;
+        if (last) {
+            l->setFixedWidth(widths[i] + 12);
         } else {
-            l->setMinimumWidth(0);
+            // Text never widens the window; the first panel gets most of the room.
+            l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            l->setMinimumWidth(i == 0 ? widths[i] : 0);
         }
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        addWidget(l, i == 0 ? 3 : i == widths.size() - 1 ? 0 : 1);
+        addWidget(l, last ? 0 : i == 0 ? 3 : 1);
         panels_.append(l);
     }
 }
