@@ -1,0 +1,72 @@
+#include "FakeHttpServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+FakeHttpServer::FakeHttpServer(Reply reply) : reply_(std::move(reply)) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(listener_, 8);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { serve(); });
+}
+
+FakeHttpServer::~FakeHttpServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(listener_);
+}
+
+QStringList FakeHttpServer::requests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+}
+
+void FakeHttpServer::serve() {
+    while (!stop_) {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const int client = ::accept(listener_, nullptr, nullptr);
+        if (client < 0) continue;
+        QByteArray request;
+        char buf[4096];
+        // Read the head (and a body, when it says how long it is).
+        while (!request.contains("\r\n\r\n")) {
+            const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            request.append(buf, n);
+        }
+        const int headEnd = int(request.indexOf("\r\n\r\n"));
+        const QByteArray head = request.left(headEnd);
+        qsizetype length = 0;
+        for (const QByteArray& line : head.split('\n'))
+            if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
+        while (request.size() - (headEnd + 4) < length) {
+            const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            request.append(buf, n);
+        }
+        const QList<QByteArray> first = head.split('\n').value(0).split(' ');
+        const QString path = QString::fromLatin1(first.value(1));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_ << QString::fromLatin1(request);
+        }
+        const QByteArray body = reply_(path);
+        const QByteArray response = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                    QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        ::send(client, response.constData(), size_t(response.size()), MSG_NOSIGNAL);
+        ::close(client);
+    }
+}
