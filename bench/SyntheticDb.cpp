@@ -4,7 +4,6 @@
 #include "Lib.h"
 
 #include <QFile>
-#include <QSet>
 
 #include <algorithm>
 #include <random>
@@ -14,10 +13,25 @@ void BuildSyntheticDatabase(const QString& path, const QString& password, int dr
     QFile::remove(path);
     QFile::remove(path + "-journal");
     std::shared_ptr<Database> db = Database::open(path, password, true);
+    // A throw-away file written once: no journal or sync needed, and a cache
+    // that holds the whole file saves encrypting pages that are written again.
+    db->executeScript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-262144;"));
     CreateDrinkSchema(*db);
     std::mt19937 rng(seed);
     const auto chance = [&rng](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
     const auto pick = [&rng](int count) { return int(std::uniform_int_distribution<int>(0, count - 1)(rng)); };
+
+    // Indexes are built after the rows: one sort each instead of 400,000
+    // random insertions. Their definitions come from the schema itself.
+    QStringList names, indexes;
+    {
+        const QString sql = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+        for (Recordset rs(db, sql, db->acquire(sql)); !rs.eof(); rs.moveNext()) {
+            names << rs.field(0).toString();
+            indexes << rs.field(1).toString();
+        }
+    }
+    for (const QString& name : names) db->executeScript("DROP INDEX " + name);
 
     // One transaction: without it every insert is a journal write of its own.
     db->begin();
@@ -60,5 +74,6 @@ void BuildSyntheticDatabase(const QString& path, const QString& password, int dr
                         {d, ing, amount.isEmpty() ? QVariant() : QVariant(EncodeText(amount))});
         }
     }
+    for (const QString& index : indexes) db->executeScript(index);
     db->commit();
 }

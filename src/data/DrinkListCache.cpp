@@ -63,7 +63,8 @@ std::shared_ptr<HashTable> BuildIngredientSet(bool StockOnly, bool StockAndNonAl
 void CacheDrinkList(const QString& FlagColumn, const QStringList& entries) {
     checkFlagColumn(FlagColumn);
     Transaction tx(DrinkDatabase);
-    ExecuteSQL("UPDATE Drinks SET " + FlagColumn + "=0");
+    // Only the rows that change: rewriting all of them cost most of the time.
+    ExecuteSQL("UPDATE Drinks SET " + FlagColumn + "=0 WHERE " + FlagColumn + "<>0");
     const QString mark = "UPDATE Drinks SET " + FlagColumn + "=1 WHERE Name=?";
     for (qsizetype i = 0; i < entries.size(); ++i) {
         ExecuteSQL(mark, {EncodeText(entries.at(i))});

@@ -45,7 +45,12 @@ QStringList ReadCustomDat(const QString& path) {
     if (!f.exists()) throw RuntimeError(Err::FileNotFound);
     if (!f.open(QIODevice::ReadOnly))
         throw RuntimeError(75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
-    return ParseCustomDat(f.readAll());
+    const QByteArray bytes = f.readAll();
+    // readAll() gives what it got before a failing read: never take that
+    // for the whole list.
+    if (f.error() != QFileDevice::NoError)
+        throw RuntimeError(57, QStringLiteral("Device I/O error: %1").arg(f.errorString()));
+    return ParseCustomDat(bytes);
 }
 
 void WriteCustomDat(const QString& path, const QStringList& entries) {

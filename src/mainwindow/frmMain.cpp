@@ -16,6 +16,8 @@
 #include "Skip.h"
 #include "StatusBar.h"
 #include "TickCount.h"
+#include "frmFind.h"
+#include "frmModifySlideshow.h"
 #include "frmSplash.h"
 #include "ui_frmMain.h"
 
@@ -145,6 +147,18 @@ void frmMain::connectHandlers() {
 }
 
 void frmMain::openWindow(const QString& item) {
+    if (item == "mnuFind") {
+        // Modeless: a second choice brings the open window forward.
+        frmFind& find = Forms::get<frmFind>();
+        find.show();
+        find.raise();
+        find.activateWindow();
+        return;
+    }
+    if (item == "mnuAddCustom") {
+        Forms::get<frmModifySlideshow>().exec();
+        return;
+    }
     auto it = openers().find(item);
     if (it != openers().end()) (*it)(*this);
 }

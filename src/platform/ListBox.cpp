@@ -181,6 +181,18 @@ void ListBox::keyPressEvent(QKeyEvent* e) {
     QListView::keyPressEvent(e);
 }
 
+// Taking the focus selects nothing: only a click or code selects an entry.
+void ListBox::focusInEvent(QFocusEvent* e) {
+    restoring_ = true;
+    const bool hadCurrent = selectionModel()->currentIndex().isValid();
+    QListView::focusInEvent(e);
+    if (!hadCurrent && selectionModel()->currentIndex().isValid()) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    restoring_ = false;
+}
+
 int VbButtons(Qt::MouseButtons buttons) {
     int b = 0;
     if (buttons & Qt::LeftButton) b |= 1;

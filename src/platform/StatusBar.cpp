@@ -5,13 +5,14 @@ void PanelStatusBar::setPanels(const QList<int>& widths) {
     panels_.clear();
     for (int i = 0; i < widths.size(); ++i) {
         auto* l = new QLabel(this);
-        const bool last = i == widths.size() - 1;
+        // A lone panel springs with the window; otherwise the last keeps its width.
+        const bool last = i == widths.size() - 1 && widths.size() > 1;
         if (last) {
             l->setFixedWidth(widths[i] + 12);
         } else {
             // Text never widens the window; the first panel gets most of the room.
             l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            l->setMinimumWidth(i == 0 ? widths[i] : 0);
+            l->setMinimumWidth(i == 0 && widths.size() > 1 ? widths[i] : 0);
         }
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         addWidget(l, last ? 0 : i == 0 ? 3 : 1);

@@ -1,0 +1,210 @@
+#include "frmFind.h"
+
+#include "ColorScheme.h"
+#include "Colors.h"
+#include "DBLib.h"
+#include "HandlerGuard.h"
+#include "LetterIndex.h"
+#include "Lib.h"
+#include "ListBox.h"
+#include "Lookups.h"
+#include "MsgBox.h"
+#include "StatusBar.h"
+#include "frmMain.h"
+#include "ui_frmFind.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QShowEvent>
+#include <algorithm>
+
+namespace {
+constexpr quint32 White = 0xFFFFFF;
+constexpr quint32 Grey = 0xC0C0C0;
+
+// A substring test that, like the classic InStr, finds nothing in an empty
+// text: an empty search lists only drinks whose directions are not empty.
+bool inStr(const QString& text, const QString& part) { return !text.isEmpty() && text.contains(part); }
+}  // namespace
+
+frmFind::frmFind() : ui(std::make_unique<Ui::frmFind>()) {
+    ui->setupUi(this);
+    // Sizable, with minimise and close but no maximise.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    resize(4710 / 15, 5820 / 15);
+    ui->lstFind->setSorted(true);
+    ui->StatusBar1->setPanels({100});
+    ui->StatusBar1->setSizeGripEnabled(true);
+    ui->cmbIngredients->setProperty("sortedCombo", true);
+
+    connect(ui->cmdFind, &QPushButton::clicked, this, Guard([this] { cmdFind_Click(); }));
+    connect(ui->lstFind, &ListBox::Click, this, Guard([this] { lstFind_Click(); }));
+    connect(ui->Command1, &QPushButton::clicked, this, Guard([this] { Command1_Click(); }));
+    connect(&Timer1, &QTimer::timeout, this, Guard([this] { Timer1_Timer(); }));
+
+    Timer1.setInterval(1500);
+    Timer1.start();
+    // A failed load is reported and leaves the window open as far as it got.
+    RunGuarded([this] { Form_Load(); });
+}
+
+frmFind::~frmFind() = default;
+
+void frmFind::Form_Load() {
+    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    SetBackColor(this, ColorScheme.BackgroundColor);
+    for (QWidget* w : {ui->cmdFind, ui->Command1}) SetBackColor(w, ColorScheme.ButtonColor);
+    for (QWidget* w : {static_cast<QWidget*>(ui->lstFind), static_cast<QWidget*>(ui->cmbFind),
+                       static_cast<QWidget*>(ui->cmbIngredients), static_cast<QWidget*>(ui->TextSearch)}) {
+        SetBackColor(w, ColorScheme.TextListBoxColor);
+        SetForeColor(w, ColorScheme.TextColor);
+    }
+    for (QWidget* w : {ui->Label1, ui->Label2, ui->Label3}) SetForeColor(w, ColorScheme.TitleColor);
+
+    ui->cmbFind->setCurrentIndex(0);
+
+    QStringList names;
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Ingredient from Ingredients"));
+    for (; !rs->eof(); rs->moveNext()) names.append(rs->field(0).toString());
+    rs->close();
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    ui->cmbIngredients->addItems(names);
+    // Nothing is chosen until the user picks an ingredient.
+    ui->cmbIngredients->setCurrentIndex(-1);
+}
+
+void frmFind::Timer1_Timer() {
+    const bool byIngredient = ui->cmbFind->currentText() == QLatin1String("Ingredients");
+    SetBackColor(ui->cmbIngredients, byIngredient ? White : Grey);
+    ui->cmbIngredients->setEnabled(byIngredient);
+    SetBackColor(ui->TextSearch, byIngredient ? Grey : White);
+    ui->TextSearch->setEnabled(!byIngredient);
+}
+
+// The chosen entry; typing an entry's exact name counts as choosing it.
+int frmFind::selectedIngredient() const {
+    const QComboBox* combo = ui->cmbIngredients;
+    const QString text = combo->currentText();
+    const int current = combo->currentIndex();
+    if (current >= 0 && combo->itemText(current) == text) return current;
+    if (text.isEmpty()) return -1;
+    return combo->findText(text, Qt::MatchFixedString);
+}
+
+void frmFind::setProgress(int value) {
+    QProgressBar* bar = ui->ProgressBar1;
+    bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+}
+
+void frmFind::cmdFind_Click() {
+    ui->lstFind->Clear();
+    ui->StatusBar1->setPanelText(1, QStringLiteral("Searching Please Wait"));
+    // The search does not yield, so paint the status now.
+    ui->StatusBar1->repaint();
+
+    QProgressBar* bar = ui->ProgressBar1;
+    // With no drinks the maximum would fall below the minimum of 1.
+    const auto setMaximum = [bar](double maximum) { bar->setRange(1, int(std::max(1.0, maximum))); };
+    setMaximum(CountRecords(QStringLiteral("Drinks"), QString()));
+    int counter = 1;
+
+    const QString category = ui->cmbFind->currentText();
+    const QString search = ui->TextSearch->text().toUpper();
+    if (category == QLatin1String("Description")) {
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Description, Name FROM Drinks"));
+        for (; !rs->eof(); rs->moveNext()) {
+            if (inStr(DecodeText(rs->field(0)).toUpper(), search)) {
+                const QString name = DecodeText(rs->field(1));
+                if (IsInDrinkList(name)) ui->lstFind->AddItem(name);
+            }
+            setProgress(counter++);
+        }
+        rs->close();
+    } else if (category == QLatin1String("Drinks")) {
+        const frmMain* main = MainForm();
+        const QStringList entries = main ? main->lstDrinks()->items() : QStringList();
+        setMaximum(double(entries.size()) + 2);
+        for (const QString& entry : entries) {
+            if (inStr(entry, search)) ui->lstFind->AddItem(entry);
+            setProgress(counter++);
+        }
+    } else if (category == QLatin1String("Ingredients")) {
+        const int chosen = selectedIngredient();
+        if (chosen < 0) {
+            MsgBox(QStringLiteral("Please Select Ingredient to Search"), vbOKOnly,
+                   QStringLiteral("Ingredient to Search not Selected"));
+            return;
+        }
+        const qint32 id = LookupIngredientID(ui->cmbIngredients->itemText(chosen));
+        const QString from = QStringLiteral(
+            " FROM Drinks INNER JOIN DrinkInfo ON Drinks.ID = DrinkInfo.DrinkID WHERE (((DrinkInfo.IngID)=?))");
+        RecordsetPtr count = OpenReadOnlyRecordset("SELECT COUNT(Drinks.Name)" + from, {id});
+        setMaximum(CDbl(count->field(0)) + 2);
+        count->close();
+        RecordsetPtr rs = OpenReadOnlyRecordset("SELECT DISTINCT Drinks.Name" + from, {id});
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString name = DecodeText(rs->field(0));
+            if (IsInDrinkList(name)) ui->lstFind->AddItem(name);
+            setProgress(counter++);
+        }
+        rs->close();
+    }
+    setProgress(1);
+    ui->StatusBar1->setPanelText(1, QStringLiteral("Searching Completed"));
+}
+
+bool frmFind::IsInDrinkList(const QString& name) {
+    const frmMain* main = MainForm();
+    if (!main) return false;
+    const QStringList entries = main->lstDrinks()->items();
+    qsizetype start = 0;
+    if (!name.isEmpty() && name.at(0) >= QLatin1Char('A') && name.at(0) <= QLatin1Char('Z'))
+        start = LetterIndex[size_t(name.at(0).unicode() - 'A' + 1)];
+    for (qsizetype i = std::max<qsizetype>(start, 0); i < entries.size(); ++i)
+        if (entries.at(i) == name) return true;
+    return false;
+}
+
+void frmFind::lstFind_Click() {
+    if (ui->lstFind->ListIndex() < 0) return;
+    const QString text = ui->lstFind->Text();
+    const qsizetype n = text.trimmed().size();
+    frmMain* main = MainForm();
+    if (!main) return;
+    const QStringList entries = main->lstDrinks()->items();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).left(n).compare(text, Qt::CaseInsensitive) == 0) {
+            main->lstDrinks()->setListIndex(int(i));
+            return;
+        }
+    }
+}
+
+void frmFind::Command1_Click() { Forms::Unload(this); }
+
+void frmFind::showEvent(QShowEvent* e) {
+    if (!placed_ && !e->spontaneous()) {
+        placed_ = true;
+        // Centred on the main window, frame included.
+        if (const frmMain* main = MainForm(); main && main->isVisible()) {
+            const QRect outer = main->frameGeometry();
+            const QSize frame = outer.size() - main->geometry().size();
+            const QSize mine = size() + frame;
+            move(outer.center() - QPoint(mine.width() / 2, mine.height() / 2));
+        }
+    }
+    QDialog::showEvent(e);
+}
+
+void frmFind::closeEvent(QCloseEvent* e) {
+    // Closing unloads: the next opening starts afresh.
+    Timer1.stop();
+    Forms::remove(this);
+    deleteLater();
+    e->accept();
+}
+
+// Escape closes (and unloads) rather than merely hiding the window.
+void frmFind::reject() { close(); }

@@ -1,0 +1,42 @@
+#pragma once
+#include "Forms.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+
+namespace Ui {
+class frmFind;
+}
+
+// The Find window (modeless): searches the drinks of the main list's current
+// view by a word of the name, of the directions, or by one ingredient, and
+// selects a clicked result in the main list.
+class frmFind : public QDialog {
+    Q_OBJECT
+public:
+    frmFind();
+    ~frmFind() override;
+
+    QTimer Timer1;
+
+    void Form_Load();
+    void cmdFind_Click();
+    void lstFind_Click();
+    void Timer1_Timer();
+    void Command1_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    bool IsInDrinkList(const QString& name);
+    int selectedIngredient() const;
+    void setProgress(int value);
+
+    std::unique_ptr<Ui::frmFind> ui;
+    FormRegistration registration_{this};
+    bool placed_ = false;
+};

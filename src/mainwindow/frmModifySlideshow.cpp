@@ -1,0 +1,134 @@
+#include "frmModifySlideshow.h"
+
+#include "ColorScheme.h"
+#include "Colors.h"
+#include "CommonDialog.h"
+#include "CustomDat.h"
+#include "HandlerGuard.h"
+#include "ListBox.h"
+#include "MsgBox.h"
+#include "RuntimeError.h"
+#include "frmMain.h"
+#include "ui_frmModifySlideshow.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWindow>
+
+namespace {
+const QString PictureFilter = QStringLiteral("Picture Files|*.bmp;*.gif;**.jpg;*.jepg;*.ico;*.cur;*.rle;*.wmf;*.emf");
+constexpr int KeyDelete = 46;
+}  // namespace
+
+frmModifySlideshow::frmModifySlideshow() : ui(std::make_unique<Ui::frmModifySlideshow>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(5325 / 15, 3945 / 15);
+
+    connect(ui->cmdAddCustom, &QPushButton::clicked, this, Guard([this] { cmdAddCustom_Click(); }));
+    connect(ui->cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
+    connect(ui->cmdCancel, &QPushButton::clicked, this, Guard([this] { cmdCancel_Click(); }));
+    connect(ui->lstAddCustom, &ListBox::KeyDown, this,
+            [this](int key, int shift) { RunGuarded([&] { lstAddCustom_KeyDown(key, shift); }); });
+
+    // A failing load is reported and the window still opens.
+    RunGuarded([this] { Form_Load(); });
+}
+
+frmModifySlideshow::~frmModifySlideshow() = default;
+
+ListBox* frmModifySlideshow::lstAddCustom() const { return ui->lstAddCustom; }
+
+void frmModifySlideshow::Form_Load() {
+    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    SetBackColor(this, ColorScheme.BackgroundColor);
+    SetForeColor(ui->lstAddCustom, ColorScheme.TextColor);
+    SetBackColor(ui->lstAddCustom, ColorScheme.TextListBoxColor);
+    SetForeColor(ui->Label1, ColorScheme.TitleColor);
+    SetBackColor(ui->Label1, ColorScheme.BackgroundColor);
+    // Here the buttons take the window's colour, not the button colour.
+    for (QWidget* b : {ui->cmdAddCustom, ui->cmdExit, ui->cmdCancel}) SetBackColor(b, ColorScheme.BackgroundColor);
+
+    const QString path = CustomDatPath();
+    QStringList entries;
+    try {
+        entries = ReadCustomDat(path);
+    } catch (const RuntimeError& e) {
+        if (e.number() != Err::FileNotFound) {
+            unreadable_ = true;
+            MsgBox(QStringLiteral("The picture list could not be read:\n%1\n\n%2\n\n"
+                                  "The list is shown empty, and Save/Exit will not overwrite the file.")
+                       .arg(path, e.description()));
+            return;
+        }
+        WriteCustomDat(path, {});
+        entries = ReadCustomDat(path);
+    }
+    for (const QString& entry : entries) ui->lstAddCustom->AddItem(entry);
+}
+
+void frmModifySlideshow::cmdAddCustom_Click() {
+    CommonDialog& dialog = CD1();
+    dialog.Filter = PictureFilter;
+    dialog.CancelError = true;
+    try {
+        dialog.ShowOpen();
+    } catch (const RuntimeError& e) {
+        if (e.number() == Err::Cancelled) return;
+        throw;
+    }
+    ui->lstAddCustom->AddItem(dialog.FileName);
+}
+
+void frmModifySlideshow::lstAddCustom_KeyDown(int KeyCode, int Shift) {
+    Q_UNUSED(Shift);
+    if (KeyCode != KeyDelete) return;
+    ListBox* list = ui->lstAddCustom;
+    if (!list->Text().isEmpty()) list->RemoveItem(list->ListIndex());
+}
+
+void frmModifySlideshow::cmdExit_Click() {
+    if (unreadable_) {
+        MsgBox(QStringLiteral("The picture list could not be read when this window opened, so it is not saved: "
+                              "saving would replace the pictures in it.\n\nClose this window with Cancel."));
+        return;
+    }
+    const QString path = CustomDatPath();
+    WriteCustomDat(path, ui->lstAddCustom->items());
+    if (frmMain* main = MainForm()) {
+        ListBox* shown = main->lstAddCustom();
+        shown->Clear();
+        for (const QString& entry : ReadCustomDat(path)) shown->AddItem(SlideShowEntry(entry));
+    }
+    Forms::Unload(this);
+}
+
+void frmModifySlideshow::cmdCancel_Click() { Forms::Unload(this); }
+
+void frmModifySlideshow::showEvent(QShowEvent* e) {
+    if (frmMain* main = MainForm()) {
+        if (QWindow* w = windowHandle(); w && main->windowHandle()) w->setTransientParent(main->windowHandle());
+        move(main->frameGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(e);
+}
+
+void frmModifySlideshow::closeEvent(QCloseEvent* e) {
+    QDialog::closeEvent(e);
+    // The close box unloads the window too, so the next opening reads the
+    // file afresh.
+    if (e->isAccepted()) {
+        Forms::remove(this);
+        deleteLater();
+    }
+}
+
+void frmModifySlideshow::keyPressEvent(QKeyEvent* e) {
+    // Esc is the Cancel button: it unloads rather than only hiding.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        ui->cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

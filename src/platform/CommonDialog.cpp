@@ -1,0 +1,137 @@
+#include "CommonDialog.h"
+
+#include "Colors.h"
+#include "RuntimeError.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QQueue>
+#include <stdexcept>
+
+namespace {
+struct Answer {
+    enum Kind { File, Colour, Printer, Cancel } kind;
+    QString text;
+    quint32 color = 0;
+    int copies = 1;
+};
+
+struct Script {
+    bool on = false;
+    QQueue<Answer> answers;
+    QList<ShownCommonDialog> shown;
+};
+Script& script() {
+    static Script s;
+    return s;
+}
+
+// Records the dialog and returns the scripted answer for it.
+Answer scripted(const CommonDialog& cd, const QString& kind, Answer::Kind expected) {
+    Script& s = script();
+    s.shown.append({kind, cd.Filter, cd.Flags, cd.CancelError, cd.PrinterDefault});
+    if (s.answers.isEmpty()) return {Answer::Cancel, {}};
+    Answer a = s.answers.dequeue();
+    if (a.kind != Answer::Cancel && a.kind != expected)
+        throw std::logic_error("scripted answer does not fit the " + kind.toStdString() + " dialog");
+    return a;
+}
+
+void cancelled(const CommonDialog& cd) {
+    if (cd.CancelError) throw RuntimeError(Err::Cancelled);
+}
+
+QWidget* owner() { return QApplication::activeWindow(); }
+}  // namespace
+
+CommonDialog& CD1() {
+    static CommonDialog d;
+    return d;
+}
+
+QStringList NameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) p = p.trimmed();
+        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(QLatin1Char(' ')));
+    }
+    return out;
+}
+
+void CommonDialog::ShowOpen() {
+    if (script().on) {
+        const Answer a = scripted(*this, QStringLiteral("open"), Answer::File);
+        if (a.kind == Answer::Cancel) return cancelled(*this);
+        FileName = a.text;
+        return;
+    }
+    QFileDialog dlg(owner());
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    const QStringList filters = NameFilters(Filter);
+    if (!filters.isEmpty()) dlg.setNameFilters(filters);
+    if (!FileName.isEmpty()) dlg.selectFile(FileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return cancelled(*this);
+    FileName = dlg.selectedFiles().first();
+}
+
+void CommonDialog::ShowColor() {
+    if (script().on) {
+        const Answer a = scripted(*this, QStringLiteral("color"), Answer::Colour);
+        if (a.kind == Answer::Cancel) return cancelled(*this);
+        Color = a.color & 0xFFFFFF;
+        return;
+    }
+    QColorDialog dlg(ColorFromRgb(Color), owner());
+    if (dlg.exec() != QDialog::Accepted) return cancelled(*this);
+    Color = RgbFromColor(dlg.selectedColor());
+}
+
+void CommonDialog::ShowPrinter() {
+    if (script().on) {
+        const Answer a = scripted(*this, QStringLiteral("printer"), Answer::Printer);
+        if (a.kind == Answer::Cancel) return cancelled(*this);
+        Copies = a.copies;
+        PrinterName = a.text;
+        return;
+    }
+    QPrinter printer;
+    if (!PrinterName.isEmpty()) printer.setPrinterName(PrinterName);
+    printer.setCopyCount(Copies > 0 ? Copies : 1);
+    QPrintDialog dlg(&printer, owner());
+    QAbstractPrintDialog::PrintDialogOptions options = dlg.options();
+    if (Flags & PrinterFlags::NoSelection) options &= ~QAbstractPrintDialog::PrintSelection;
+    if (Flags & PrinterFlags::NoPageNums) options &= ~QAbstractPrintDialog::PrintPageRange;
+    if (Flags & (PrinterFlags::DisablePrintToFile | PrinterFlags::HidePrintToFile))
+        options &= ~QAbstractPrintDialog::PrintToFile;
+    dlg.setOptions(options);
+    if (dlg.exec() != QDialog::Accepted) return cancelled(*this);
+    Copies = printer.copyCount();
+    PrinterName = printer.printerName();
+}
+
+namespace CommonDialogScript {
+void install() {
+    script().on = true;
+    script().answers.clear();
+    script().shown.clear();
+    CD1() = CommonDialog{};
+}
+void uninstall() {
+    script().on = false;
+    script().answers.clear();
+}
+bool installed() { return script().on; }
+void queueFileName(const QString& fileName) { script().answers.enqueue({Answer::File, fileName}); }
+void queueColor(quint32 rgb) { script().answers.enqueue({Answer::Colour, {}, rgb}); }
+void queuePrinter(int copies, const QString& printerName) {
+    script().answers.enqueue({Answer::Printer, printerName, 0, copies});
+}
+void queueCancel() { script().answers.enqueue({Answer::Cancel, {}}); }
+QList<ShownCommonDialog>& shown() { return script().shown; }
+}  // namespace CommonDialogScript
