@@ -4,7 +4,7 @@
 // Writes a new drink database at `path` (replacing any file there) with
 // `drinks` drinks of `linesPerDrink` recipe lines each, drawn from
 // `ingredients` ingredients, the 25 glass types and the Settings row. The same
-// arguments always give the same rows.
+// arguments give the same rows (with the same C++ standard library).
 //
 // Drink names are stored encoded and upper case, unique through a six-digit
 // number ("KQT DRINK 000123"), and start with every letter A-Z and, for about

@@ -31,6 +31,9 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
     const QByteArray key = password.toUtf8();
     sqlite3_key(raw, key.constData(), int(key.size()));
     sqlite3_busy_timeout(raw, 2000);
+    // A page cache that holds a large drink list, so scans do not decrypt
+    // every page again.
+    sqlite3_exec(raw, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     // The key is only checked when the file is first read.
     sqlite3_stmt* probe = nullptr;
     int prc = sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
@@ -167,6 +170,17 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_->commit();
     done_ = true;
+}
+
+// ---- ReadBatch ----
+
+ReadBatch::ReadBatch(std::shared_ptr<Database> db) : db_(std::move(db)) { db_->begin(); }
+
+ReadBatch::~ReadBatch() {
+    try {
+        db_->commit();
+    } catch (...) {
+    }
 }
 
 // ---- Recordset ----

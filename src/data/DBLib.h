@@ -101,6 +101,18 @@ private:
     bool done_ = false;
 };
 
+// Many statements that belong together (a view computed drink by drink):
+// the file is locked once for all of them instead of once per statement.
+// Always committed, so nothing written meanwhile is ever undone by it.
+class ReadBatch {
+public:
+    explicit ReadBatch(std::shared_ptr<Database> db);
+    ~ReadBatch();
+
+private:
+    std::shared_ptr<Database> db_;
+};
+
 // The one program-wide connection.
 extern std::shared_ptr<Database> DrinkDatabase;
 

@@ -176,8 +176,11 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
         IngredientSet = BuildIngredientSet(false, true);
         test = IsDrinkInStockNonAlcoholic;
     }
-    readCandidates(candidates, test, outputToSplashScreen);
-    CacheDrinkList(flag, lstDrinks()->items());
+    {
+        ReadBatch batch(DrinkDatabase);
+        readCandidates(candidates, test, outputToSplashScreen);
+        CacheDrinkList(flag, lstDrinks()->items());
+    }
     endLoad(true, true);
 }
 

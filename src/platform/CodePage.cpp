@@ -13,13 +13,19 @@ constexpr std::array<char16_t, 32> kHigh = {
 
 namespace CodePage {
 
-int ansiCode(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == u) return 0x80 + i;
-    return '?';
+// Every UTF-16 unit to its byte, built once: decoding long drink lists
+// spent a fifth of its time scanning the special characters.
+static const std::array<unsigned char, 65536>& reverseTable() {
+    static const auto table = [] {
+        std::array<unsigned char, 65536> t{};
+        t.fill('?');
+        for (int b = 0; b < 256; ++b) t[(b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b] = static_cast<unsigned char>(b);
+        return t;
+    }();
+    return table;
 }
+
+int ansiCode(QChar c) { return reverseTable()[c.unicode()]; }
 
 QChar ansiChar(int code) {
     code &= 0xFF;
