@@ -37,6 +37,7 @@ frmSplash::frmSplash() : ui(std::make_unique<Ui::frmSplash>()) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::Tool);
     setFixedSize(584, 311);
     SetBackColor(this, 0xFFFFFF);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/artwork/pourwise.png")));
     ui->Background->setPixmap(QPixmap(QStringLiteral(":/artwork/splash.png")));
     ui->Image1->setPixmap(QPixmap(QStringLiteral(":/artwork/splash_small.png")));
     ui->Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -24,7 +24,7 @@ void ListBoxModel::add(const QString& text) {
         endInsertRows();
         return;
     }
-    if (pending_.isEmpty()) QTimer::singleShot(0, this, [this] { entries(); });
+    if (pending_.isEmpty()) QTimer::singleShot(0, this, [this] { emit pendingAdded(); });
     pending_.append(text);
 }
 
@@ -83,6 +83,12 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListBoxModel(t
         current_ = now.isValid() ? now.row() : -1;
         if (current_ >= 0) selectionModel()->select(now, QItemSelectionModel::ClearAndSelect);
         emit Click();
+    });
+    // New entries reach the screen once the event loop runs; a hidden list
+    // (filled during a load) merges only when it is read or shown, not at
+    // every yield of the load.
+    connect(model_, &ListBoxModel::pendingAdded, this, [this] {
+        if (isVisible()) flush();
     });
     // A merge resets the model; keep the selected entry selected, quietly.
     connect(model_, &ListBoxModel::aboutToMerge, this, [this] {
@@ -179,6 +185,11 @@ void ListBox::mouseReleaseEvent(QMouseEvent* e) {
 void ListBox::keyPressEvent(QKeyEvent* e) {
     emit KeyDown(VbKeyCode(e->key()), VbShift(e->modifiers()));
     QListView::keyPressEvent(e);
+}
+
+void ListBox::showEvent(QShowEvent* e) {
+    flush();
+    QListView::showEvent(e);
 }
 
 // Taking the focus selects nothing: only a click or code selects an entry.

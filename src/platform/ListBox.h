@@ -24,6 +24,7 @@ public:
 signals:
     void aboutToMerge();
     void merged();
+    void pendingAdded();
 
 private:
     QStringList items_;
@@ -61,6 +62,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void flush();
