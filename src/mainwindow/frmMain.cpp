@@ -146,6 +146,10 @@ void frmMain::connectHandlers() {
     }
 }
 
+bool frmMain::hasWindow(const QString& item) const {
+    return item == "mnuFind" || item == "mnuAddCustom" || openers().contains(item);
+}
+
 void frmMain::openWindow(const QString& item) {
     if (item == "mnuFind") {
         // Modeless: a second choice brings the open window forward.

@@ -99,6 +99,7 @@ private:
     void connectHandlers();
     void applyColorScheme();
     void openWindow(const QString& menuItem);
+    bool hasWindow(const QString& menuItem) const;
 
     // Shared by the views.
     QProgressBar* progressTarget(bool outputToSplashScreen) const;

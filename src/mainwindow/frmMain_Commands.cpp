@@ -18,6 +18,8 @@
 #include <QRandomGenerator>
 
 void frmMain::mnuAdd_Click() {
+    // Until the dialog is part of the program there is nothing to wait for.
+    if (!hasWindow(QStringLiteral("mnuAdd"))) return;
     ProgressBar1()->setVisible(true);
     StatusBar1()->setPanelText(1, QStringLiteral("Loading Please Wait....."));
     openWindow(QStringLiteral("mnuAdd"));
@@ -26,7 +28,7 @@ void frmMain::mnuAdd_Click() {
 
 void frmMain::mnuModifyDrink_Click() {
     ProgressBar1()->setVisible(true);
-    if (!lstDrinks()->Text().trimmed().isEmpty()) {
+    if (!lstDrinks()->Text().trimmed().isEmpty() && hasWindow(QStringLiteral("mnuModifyDrink"))) {
         StatusBar1()->setPanelText(1, QStringLiteral("Loading Please Wait....."));
         openWindow(QStringLiteral("mnuModifyDrink"));
     }
