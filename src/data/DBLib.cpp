@@ -8,12 +8,23 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 std::shared_ptr<Database> DrinkDatabase;
 
 namespace {
 constexpr int kMaxCachedStatements = 256;
 
 QString engineMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+// Names are compared without regard to case, accented letters included
+// ("CRÈME" finds "Crème"), as the program's users expect.
+// Registered for UTF-8, the file's encoding, so it replaces the built-in one.
+int compareNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
+    const QString sa = QString::fromUtf8(static_cast<const char*>(a), lenA);
+    const QString sb = QString::fromUtf8(static_cast<const char*>(b), lenB);
+    return sa.compare(sb, Qt::CaseInsensitive);
+}
 }  // namespace
 
 // ---- Database ----
@@ -28,6 +39,7 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
         throw RuntimeError(Err::Database, QStringLiteral("Could not open the drink database '%1': %2").arg(path, msg));
     }
     std::shared_ptr<Database> db(new Database(raw));
+    sqlite3_create_collation_v2(raw, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
     const QByteArray key = password.toUtf8();
     sqlite3_key(raw, key.constData(), int(key.size()));
     sqlite3_busy_timeout(raw, 2000);
@@ -61,16 +73,23 @@ void Database::fail(int rc) const {
 }
 
 sqlite3_stmt* Database::acquire(const QString& sql) {
+    lastUse_[sql] = ++useCount_;
     auto it = idle_.find(sql);
     if (it != idle_.end() && !it->isEmpty()) return it->takeLast();
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
         fail(rc);
     }
     if (!stmt) throw RuntimeError(Err::Database, QStringLiteral("The statement is empty."));
+    // One statement a call: anything after it would be silently dropped.
+    if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";") {
+        sqlite3_finalize(stmt);
+        throw RuntimeError(Err::Database, QStringLiteral("Characters found after end of SQL statement."));
+    }
     return stmt;
 }
 
@@ -78,11 +97,26 @@ void Database::release(const QString& sql, sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (idle_.size() >= kMaxCachedStatements && !idle_.contains(sql)) {
-        sqlite3_finalize(stmt);
-        return;
+        // Make room by dropping the statement used longest ago.
+        auto oldest = idle_.end();
+        quint64 oldestUse = std::numeric_limits<quint64>::max();
+        for (auto it = idle_.begin(); it != idle_.end(); ++it) {
+            const quint64 use = lastUse_.value(it.key());
+            if (use < oldestUse) {
+                oldestUse = use;
+                oldest = it;
+            }
+        }
+        if (oldest != idle_.end()) {
+            for (sqlite3_stmt* s : *oldest) sqlite3_finalize(s);
+            lastUse_.remove(oldest.key());
+            idle_.erase(oldest);
+        }
     }
     idle_[sql].append(stmt);
 }
+
+bool Database::isReadOnly(sqlite3_stmt* stmt) const { return sqlite3_stmt_readonly(stmt) != 0; }
 
 void Database::bind(sqlite3_stmt* stmt, const QVariantList& params) const {
     const int expected = sqlite3_bind_parameter_count(stmt);
@@ -144,14 +178,33 @@ void Database::begin() {
     ++depth_;
 }
 
+// The depth changes only when the statement worked. An outermost commit that
+// fails (the file locked by another program) rolls the whole transaction
+// back and reports it, so later statements never run inside a dead one.
 void Database::commit() {
-    --depth_;
-    executeScript(QStringLiteral("RELEASE sp%1").arg(depth_));
+    if (depth_ == 0) return;
+    try {
+        executeScript(QStringLiteral("RELEASE sp%1").arg(depth_ - 1));
+        --depth_;
+    } catch (...) {
+        if (depth_ == 1) {
+            depth_ = 0;
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
 }
 
 void Database::rollback() {
-    --depth_;
-    executeScript(QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(depth_));
+    if (depth_ == 0) return;
+    try {
+        executeScript(QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(depth_ - 1));
+        --depth_;
+    } catch (...) {
+        depth_ = 0;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 // ---- Transaction ----
@@ -174,13 +227,30 @@ void Transaction::commit() {
 
 // ---- ReadBatch ----
 
-ReadBatch::ReadBatch(std::shared_ptr<Database> db) : db_(std::move(db)) { db_->begin(); }
+ReadBatch::ReadBatch(std::shared_ptr<Database> db) : db_(std::move(db)) { resume(); }
 
 ReadBatch::~ReadBatch() {
     try {
-        db_->commit();
+        suspend();
     } catch (...) {
+        // Only reads ran inside: nothing is lost by ending it either way.
+        try {
+            db_->rollback();
+        } catch (...) {
+        }
     }
+}
+
+void ReadBatch::suspend() {
+    if (!active_) return;
+    active_ = false;
+    db_->commit();
+}
+
+void ReadBatch::resume() {
+    if (active_) return;
+    db_->begin();
+    active_ = true;
 }
 
 // ---- Recordset ----
@@ -320,6 +390,8 @@ RecordsetPtr OpenReadOnlyRecordset(const QString& SQL, const QVariantList& param
     auto db = connection();
     sqlite3_stmt* stmt = db->acquire(SQL);
     try {
+        if (!db->isReadOnly(stmt))
+            throw RuntimeError(Err::Database, QStringLiteral("A query cannot change the database: ") + SQL);
         db->bind(stmt, params);
     } catch (...) {
         db->release(SQL, stmt);

@@ -25,6 +25,7 @@ public:
     sqlite3_stmt* acquire(const QString& sql);
     void release(const QString& sql, sqlite3_stmt* stmt);
     [[noreturn]] void fail(int rc) const;
+    bool isReadOnly(sqlite3_stmt* stmt) const;
     void bind(sqlite3_stmt* stmt, const QVariantList& params) const;
 
     // Savepoints, so that transactions nest.
@@ -36,6 +37,8 @@ private:
     explicit Database(sqlite3* db) : db_(db) {}
     sqlite3* db_;
     QHash<QString, QList<sqlite3_stmt*>> idle_;
+    QHash<QString, quint64> lastUse_;
+    quint64 useCount_ = 0;
     int depth_ = 0;
 };
 
@@ -101,16 +104,20 @@ private:
     bool done_ = false;
 };
 
-// Many statements that belong together (a view computed drink by drink):
-// the file is locked once for all of them instead of once per statement.
-// Always committed, so nothing written meanwhile is ever undone by it.
+// Many queries that belong together (a view computed drink by drink): the
+// file is locked once for all of them instead of once per statement. It is
+// suspended around every yield to the event loop, so what other handlers
+// write meanwhile never runs inside it.
 class ReadBatch {
 public:
     explicit ReadBatch(std::shared_ptr<Database> db);
     ~ReadBatch();
+    void suspend();
+    void resume();
 
 private:
     std::shared_ptr<Database> db_;
+    bool active_ = false;
 };
 
 // The one program-wide connection.

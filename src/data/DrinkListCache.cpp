@@ -9,7 +9,7 @@ std::shared_ptr<HashTable> IngredientSet;
 
 namespace {
 bool drinkTest(qint32 DrinkID) {
-    if (!IngredientSet) IngredientSet = std::make_shared<HashTable>();
+    if (!IngredientSet) throw RuntimeError(91, QStringLiteral("No ingredient set has been built."));
     RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT IngID FROM DrinkInfo WHERE DrinkID =?"), {DrinkID});
     bool result = false;
     while (!rs->eof()) {
@@ -59,17 +59,17 @@ std::shared_ptr<HashTable> BuildIngredientSet(bool StockOnly, bool StockAndNonAl
     return table;
 }
 
-// One transaction, so a stopped write leaves the previous column as it was.
+// The yields come first and the writes after them, in one transaction
+// without a yield: nothing another handler does meanwhile can end up inside
+// it, and a stopped write leaves the previous column as it was.
 void CacheDrinkList(const QString& FlagColumn, const QStringList& entries) {
     checkFlagColumn(FlagColumn);
+    for (qsizetype i = 0; i < entries.size(); i += 10) DoEvents();
     Transaction tx(DrinkDatabase);
     // Only the rows that change: rewriting all of them cost most of the time.
     ExecuteSQL("UPDATE Drinks SET " + FlagColumn + "=0 WHERE " + FlagColumn + "<>0");
     const QString mark = "UPDATE Drinks SET " + FlagColumn + "=1 WHERE Name=?";
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        ExecuteSQL(mark, {EncodeText(entries.at(i))});
-        if (i % 10 == 0) DoEvents();
-    }
+    for (const QString& entry : entries) ExecuteSQL(mark, {EncodeText(entry)});
     ExecuteSQL("UPDATE Settings SET " + FlagColumn + "Update=1");
     tx.commit();
 }

@@ -1,6 +1,9 @@
 #include "ModuleRegistry.h"
 
 #include "AppInfo.h"
+#include "CodePage.h"
+#include "Lib.h"
+#include "RuntimeError.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,7 @@ namespace {
 constexpr long ERROR_SUCCESS = 0;
 constexpr long ERROR_FILE_NOT_FOUND = 2;
 constexpr long ERROR_ACCESS_DENIED = 5;
+constexpr long ERROR_INVALID_PARAMETER = 87;
 
 // A REG_DWORD is kept as "dword:" and eight hex digits; text that could be
 // mistaken for a type prefix is kept behind "sz:"; other prefixes mark values
@@ -34,6 +38,18 @@ QString valueKey(const QString& name) {
 }
 
 bool keyExists(const RegistryKey& key) { return QFileInfo(key.file).isFile(); }
+
+// Value names ignore case, as registry names do: the stored spelling of a
+// name is found whatever case the caller uses.
+QString storedKey(QSettings& ini, const QString& name) {
+    const QString wanted = valueKey(name);
+    for (const QString& k : ini.childKeys())
+        if (k.compare(wanted, Qt::CaseInsensitive) == 0) return k;
+    return wanted;
+}
+
+// Registry texts pass through the Western code page.
+QString throughCodePage(const QString& text) { return CodePage::toUnicode(CodePage::fromUnicode(text)); }
 }  // namespace
 
 QString SettingsKey() {
@@ -61,15 +77,22 @@ long WriteValueData(const RegistryKey& KeyHandle, const QString& ValueName, int 
     if (!keyExists(KeyHandle)) return ERROR_FILE_NOT_FOUND;
     QString stored;
     if (ValueType == REG_SZ) {
-        stored = ValueData.toString();
+        stored = ValueData.typeId() == QMetaType::Bool ? (ValueData.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
+                                                       : throughCodePage(ValueData.toString());
         if (stored.startsWith(kDword) || stored.startsWith(kSz) || stored.startsWith(kHex)) stored = kSz + stored;
     } else if (ValueType == REG_DWORD) {
-        stored = kDword + QStringLiteral("%1").arg(quint32(ValueData.toLongLong()), 8, 16, QLatin1Char('0'));
+        qint32 number = 0;
+        try {
+            number = CLng(ValueData);
+        } catch (const RuntimeError&) {
+            return ERROR_INVALID_PARAMETER;  // not a 32-bit number: nothing is stored
+        }
+        stored = kDword + QStringLiteral("%1").arg(quint32(number), 8, 16, QLatin1Char('0'));
     } else {
         return ERROR_SUCCESS;
     }
     QSettings ini(KeyHandle.file, QSettings::IniFormat);
-    ini.setValue(valueKey(ValueName), stored);
+    ini.setValue(storedKey(ini, ValueName), stored);
     ini.sync();
     return ini.status() == QSettings::NoError ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
 }
@@ -78,7 +101,7 @@ long ReadValueData(const RegistryKey& KeyHandle, const QString& ValueName, QVari
     if (!keyExists(KeyHandle)) return ERROR_FILE_NOT_FOUND;
     QSettings ini(KeyHandle.file, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) return ERROR_ACCESS_DENIED;
-    const QVariant raw = ini.value(valueKey(ValueName));
+    const QVariant raw = ini.value(storedKey(ini, ValueName));
     if (!raw.isValid()) return ERROR_FILE_NOT_FOUND;
     // A list (a value with a comma, written by hand) reads back joined.
     const QString text = raw.typeId() == QMetaType::QStringList ? raw.toStringList().join(',') : raw.toString();

@@ -28,8 +28,9 @@ ColumnType columnType(const QString& table, const QString& column) {
     return types().value(table.toLower()).value(column.toLower(), ColumnType::Unknown);
 }
 
-// Names that the program compares by a name typed or chosen are NOCASE, as the
-// original engine compared text. The indexes serve the statements the program
+// Names that the program compares by a name typed or chosen are NOCASE (the
+// connection makes NOCASE fold accented letters too). Columns refuse values
+// that do not fit them, as the program reads them (16 bits, True/False). The indexes serve the statements the program
 // runs per drink and per recipe line.
 void CreateDrinkSchema(Database& db) {
     db.executeScript(QStringLiteral(R"(
@@ -37,38 +38,38 @@ CREATE TABLE Drinks (
   ID INTEGER PRIMARY KEY,
   Name TEXT,
   Description TEXT,
-  GlassType INTEGER,
-  Favorite INTEGER NOT NULL DEFAULT 0,
-  Submitted INTEGER NOT NULL DEFAULT 0,
-  CurrentStock INTEGER NOT NULL DEFAULT 0,
-  NonAlcoholic INTEGER NOT NULL DEFAULT 0,
-  CurrentStockNonAlcoholic INTEGER NOT NULL DEFAULT 0);
+  GlassType INTEGER CHECK (GlassType BETWEEN -32768 AND 32767),
+  Favorite INTEGER NOT NULL DEFAULT 0 CHECK (Favorite IN (0, 1)),
+  Submitted INTEGER NOT NULL DEFAULT 0 CHECK (Submitted IN (0, 1)),
+  CurrentStock INTEGER NOT NULL DEFAULT 0 CHECK (CurrentStock IN (0, 1)),
+  NonAlcoholic INTEGER NOT NULL DEFAULT 0 CHECK (NonAlcoholic IN (0, 1)),
+  CurrentStockNonAlcoholic INTEGER NOT NULL DEFAULT 0 CHECK (CurrentStockNonAlcoholic IN (0, 1)));
 CREATE INDEX DrinksName ON Drinks(Name);
 CREATE TABLE DrinkInfo (
   DrinkID INTEGER,
-  IngID INTEGER,
+  IngID INTEGER CHECK (IngID BETWEEN -32768 AND 32767),
   Amount TEXT);
 CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);
 CREATE INDEX DrinkInfoIngID ON DrinkInfo(IngID);
 CREATE TABLE Ingredients (
   ID INTEGER PRIMARY KEY,
   Ingredient TEXT COLLATE NOCASE,
-  Substitute INTEGER,
-  NonAlcohol INTEGER NOT NULL DEFAULT 0,
-  CurrentStock INTEGER NOT NULL DEFAULT 0,
-  ShoppingList INTEGER NOT NULL DEFAULT 0);
+  Substitute INTEGER CHECK (Substitute BETWEEN -32768 AND 32767),
+  NonAlcohol INTEGER NOT NULL DEFAULT 0 CHECK (NonAlcohol IN (0, 1)),
+  CurrentStock INTEGER NOT NULL DEFAULT 0 CHECK (CurrentStock IN (0, 1)),
+  ShoppingList INTEGER NOT NULL DEFAULT 0 CHECK (ShoppingList IN (0, 1)));
 CREATE INDEX IngredientsIngredient ON Ingredients(Ingredient);
 CREATE INDEX IngredientsSubstitute ON Ingredients(Substitute);
 CREATE TABLE GlassTypes (
-  GlassID INTEGER PRIMARY KEY,
+  GlassID INTEGER PRIMARY KEY CHECK (GlassID BETWEEN -32768 AND 32767),
   GlassType TEXT COLLATE NOCASE);
 CREATE TABLE Tips (
   Title TEXT COLLATE NOCASE,
   Description TEXT);
 CREATE TABLE Settings (
-  CurrentStockUpdate INTEGER NOT NULL DEFAULT 0,
-  NonAlcoholicUpdate INTEGER NOT NULL DEFAULT 0,
-  CurrentStockNonAlcoholicUpdate INTEGER NOT NULL DEFAULT 0);
+  CurrentStockUpdate INTEGER NOT NULL DEFAULT 0 CHECK (CurrentStockUpdate IN (0, 1)),
+  NonAlcoholicUpdate INTEGER NOT NULL DEFAULT 0 CHECK (NonAlcoholicUpdate IN (0, 1)),
+  CurrentStockNonAlcoholicUpdate INTEGER NOT NULL DEFAULT 0 CHECK (CurrentStockNonAlcoholicUpdate IN (0, 1)));
 INSERT INTO Settings DEFAULT VALUES;
 )"));
 }

@@ -264,7 +264,7 @@ void frmMain::lstDrinks_Click() {
     ui->lstIngredients->Clear();
     ui->lblDrink->setText(shownName_);
     shownDrinkId_ = CLng(drink->field("ID"));
-    RecordsetPtr lines = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID = " + QString::number(shownDrinkId_));
+    RecordsetPtr lines = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM DrinkInfo WHERE DrinkID = ?"), {shownDrinkId_});
     ui->lblDescription->setPlainText(DecodeText(drink->field("Description")));
 
     const QVariant glass = drink->field("GlassType");
@@ -286,7 +286,7 @@ void frmMain::lstDrinks_Click() {
     for (; !lines->eof(); lines->moveNext()) {
         const QVariant amount = lines->field("Amount");
         ingredientId_ = CLng(lines->field("IngID"));
-        RecordsetPtr ing = OpenReadOnlyRecordset("SELECT * FROM Ingredients WHERE ID = " + QString::number(ingredientId_));
+        RecordsetPtr ing = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Ingredients WHERE ID = ?"), {ingredientId_});
         QString line = DecodeText(amount);
         if (!ing->eof()) {
             if (!DecodeText(amount).trimmed().isEmpty()) line += ' ';

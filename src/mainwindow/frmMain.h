@@ -110,6 +110,7 @@ private:
     void countRow(bool outputToSplashScreen);
     void ComputedView(int viewCode, bool outputToSplashScreen);
 
+    class ReadBatch* batch_ = nullptr;  // the computed view's reads, between yields
     std::unique_ptr<Ui::frmMain> ui;
     FormRegistration registration_{this};
     QString shownName_;

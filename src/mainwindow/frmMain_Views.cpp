@@ -76,7 +76,9 @@ void frmMain::countRow(bool outputToSplashScreen) {
     ++rowCounter_;
     if (rowCounter_ % 500 == 0) {
         progressTarget(outputToSplashScreen)->setValue(rowCounter_);
+        if (batch_) batch_->suspend();
         DoEvents();
+        if (batch_) batch_->resume();
     }
 }
 
@@ -178,9 +180,16 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
     }
     {
         ReadBatch batch(DrinkDatabase);
-        readCandidates(candidates, test, outputToSplashScreen);
-        CacheDrinkList(flag, lstDrinks()->items());
+        batch_ = &batch;
+        try {
+            readCandidates(candidates, test, outputToSplashScreen);
+        } catch (...) {
+            batch_ = nullptr;
+            throw;
+        }
+        batch_ = nullptr;
     }
+    CacheDrinkList(flag, lstDrinks()->items());
     endLoad(true, true);
 }
 

@@ -171,7 +171,7 @@ void readDrinks(const QString& dir, Seed& seed) {
         const int glassId = glass.trimmed().toInt(&ok);
         if (!ok || !seed.glasses.contains(glassId)) refuse(drink.where + ": unknown glass type '" + glass + "'");
         drink.glass = qint16(glassId);
-        drink.directions = text(node, "directions", drink.where).simplified();
+        drink.directions = text(node, "directions", drink.where).trimmed();
         if (!storable(drink.directions))
             refuse(drink.where + ": the directions have characters outside the Western code page");
 
@@ -190,6 +190,8 @@ void readDrinks(const QString& dir, Seed& seed) {
             const QString flag = text(line, "noAlcohol", lineWhere).trimmed();
             if (flag != "Y" && flag != "N") refuse(lineWhere + ": noAlcohol must be Y or N");
             const QString amount = text(line, "amount", lineWhere).trimmed();
+            if (const XmlNode* group = line.childByName("substitute"); group && !group->nodeText().trimmed().isEmpty())
+                refuse(lineWhere + ": substitute groups belong in substitutes.txt");
             if (!storable(amount)) refuse(lineWhere + ": the amount has characters outside the Western code page");
             const bool nonAlcoholic = flag == "Y";
             auto it = seed.ingredients.find(type.toLower());
@@ -230,7 +232,7 @@ void readTips(const QString& dir, Seed& seed) {
     for (int i = 1; i <= doc.itemCount(); ++i) {
         const QString where = QStringLiteral("tips.xml line %1: tip %2").arg(lines.children.at(i - 1).line).arg(i);
         const XmlNode& tip = doc.item(i);
-        seed.tips.append({text(tip, "title", where).trimmed(), text(tip, "text", where).simplified()});
+        seed.tips.append({text(tip, "title", where).trimmed(), text(tip, "text", where).trimmed()});
     }
 }
 

@@ -1,4 +1,5 @@
 #include "DBLib.h"
+#include "RuntimeError.h"
 #include "DrinkListCache.h"
 #include "Lib.h"
 #include "Lookups.h"
@@ -107,4 +108,15 @@ TEST_F(CacheTest, BuildIngredientSetChoosesTheSet) {
     EXPECT_EQ(na->Exists(vodka), 0);
     ExecuteSQL("DELETE FROM Ingredients");
     EXPECT_EQ(BuildIngredientSet(true, false)->count(), 0);  // empty table still gives a set
+}
+
+TEST_F(CacheTest, WritesMadeDuringTheYieldsSurviveAStoppedCacheWrite) {
+    int yields = 0;
+    SetDoEventsObserver([&] {
+        if (++yields == 1) ExecuteSQL("UPDATE Ingredients SET ShoppingList = 1 WHERE Ingredient = 'Gin'");
+    });
+    ExecuteSQL("DROP TABLE Settings");  // the cache write itself fails
+    EXPECT_THROW(CacheDrinkList("CurrentStock", {"KIR"}), RuntimeError);
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ShoppingList FROM Ingredients WHERE Ingredient = 'Gin'");
+    EXPECT_TRUE(CBool(rs->field(0)));
 }

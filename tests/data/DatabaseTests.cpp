@@ -170,3 +170,47 @@ TEST_F(DatabaseTest, AccentedNamesSurviveTheStore) {
     RecordsetPtr rs = OpenReadOnlyRecordset("SELECT Description FROM Drinks WHERE Name = ?", {EncodeText("KIR")});
     EXPECT_TRUE(DecodeText(rs->field(0)).contains(QString::fromUtf8("crème")));
 }
+
+TEST_F(DatabaseTest, OneStatementACallAndQueriesOnlyRead) {
+    openDatabase();
+    EXPECT_THROW(ExecuteSQL("UPDATE Drinks SET Favorite = 1; DELETE FROM Tips"), RuntimeError);
+    EXPECT_THROW(OpenReadOnlyRecordset("DELETE FROM Tips"), RuntimeError);
+    EXPECT_EQ(CountRecords("Tips", ""), 2);
+    EXPECT_EQ(CountRecords("Drinks", "Favorite"), 0);
+    EXPECT_NO_THROW(ExecuteSQL("UPDATE Drinks SET Favorite = 0;"));
+    // Values that do not fit their column are refused by any statement.
+    EXPECT_THROW(ExecuteSQL("UPDATE Drinks SET GlassType = 40000"), RuntimeError);
+    EXPECT_THROW(ExecuteSQL("UPDATE Ingredients SET NonAlcohol = 5"), RuntimeError);
+}
+
+TEST_F(DatabaseTest, NamesMatchWithoutCaseAccentedLettersToo) {
+    openDatabase();
+    const qint32 cassis = FindIngredientID(QString::fromUtf8("Crème De Cassis"));
+    ASSERT_GT(cassis, 0);
+    for (const char* name : {"CRÈME DE CASSIS", "crème de cassis", "CrÈmE dE cAsSiS"})
+        EXPECT_EQ(FindIngredientID(QString::fromUtf8(name)), cassis) << name;
+    EXPECT_EQ(FindIngredientID(QString::fromUtf8("Creme De Cassis")), -1);  // accents still count
+    EXPECT_EQ(GetGlassID("HIGHBALL GLASS"), 10);
+}
+
+TEST_F(DatabaseTest, AFailedCommitIsReportedAndLaterWritesLand) {
+    openDatabase();
+    // Another program reads the file and keeps its lock past our wait.
+    auto other = Database::open(home() + "/Pourwise.dat", ProgramSettings::databasePassword());
+    other->executeScript("BEGIN; SELECT COUNT(*) FROM Drinks;");
+    {
+        Transaction tx(DrinkDatabase);
+        ExecuteSQL("UPDATE Drinks SET Favorite = 1");
+        EXPECT_THROW(tx.commit(), RuntimeError);
+    }
+    other->executeScript("COMMIT");
+    EXPECT_EQ(CountRecords("Drinks", "Favorite"), 0);  // rolled back whole
+    {
+        Transaction tx(DrinkDatabase);
+        ExecuteSQL("UPDATE Drinks SET Favorite = 1 WHERE ID = 1");
+        tx.commit();
+    }
+    DrinkDatabase.reset();
+    ConnectDatabase();
+    EXPECT_EQ(CountRecords("Drinks", "Favorite"), 1);
+}

@@ -51,3 +51,19 @@ TEST_F(RegistryTest, ValuesOfOtherTypesReadAsEmpty) {
     EXPECT_FALSE(GetRegistryValue(SettingsKey(), "Blob").isValid());
     EXPECT_EQ(GetRegistryValue(SettingsKey(), "Number").toInt(), 42);
 }
+
+TEST_F(RegistryTest, NamesIgnoreCaseAndBadNumbersStoreNothing) {
+    CreateRegistryKey(SettingsKey(), HKEY_CURRENT_USER);
+    SetRegistryValue(SettingsKey(), "Background", "255", REG_SZ);
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "background").toString(), "255");
+    SetRegistryValue(SettingsKey(), "BACKGROUND", "0", REG_SZ);  // the same value, not a second one
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "Background").toString(), "0");
+    EXPECT_EQ(QSettings(RegistryKeyFile(SettingsKey()), QSettings::IniFormat).childKeys(), QStringList({"Background"}));
+
+    for (const QVariant& bad : {QVariant("abc"), QVariant(5000000000LL)}) {
+        SetRegistryValue(SettingsKey(), "Number", bad, REG_DWORD);
+        EXPECT_FALSE(GetRegistryValue(SettingsKey(), "Number").isValid());
+    }
+    SetRegistryValue(SettingsKey(), "Flag", true, REG_SZ);
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "Flag").toString(), "True");
+}

@@ -16,7 +16,7 @@ TEST_F(MainWindowTest, SelectingADrinkShowsItsRecipe) {
     select(m, "VIRGIN MARY");
     EXPECT_EQ(m.lblDrinkText(), "VIRGIN MARY");
     EXPECT_EQ(m.lstIngredients()->items(), QStringList({"4 oz Tomato Juice", "1 dash Hot Sauce", "Celery"}));
-    EXPECT_EQ(m.lblDescriptionText(), "Stir with ice. Garnish with celery.");
+    EXPECT_EQ(m.lblDescriptionText(), "Stir with ice.\nGarnish with celery.");
     EXPECT_EQ(m.lblGlassTypeText(), "Highball Glass");
     const int index = int(entries(m).indexOf("VIRGIN MARY"));
     EXPECT_EQ(m.StatusBar1()->panelText(3), QString("%1 Drink of 7").arg(index + 1));
