@@ -26,6 +26,8 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QApplication>
+#include <QScreen>
 #include <QShortcut>
 
 namespace {
@@ -52,7 +54,17 @@ frmMain::frmMain() : ui(std::make_unique<Ui::frmMain>()) {
     ui->StatusBar1->setPanels({1440 / 15, 6525 / 15, 1440 / 15});
     ui->centralwidget->setFixedSize(631, 441);
     setFixedSize(sizeHint());
+    if (QScreen* screen = QApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
     SetBackColor(this, 0xE0E0E0);
+    // A failure that stops a list load must not leave the menus locked (the
+    // window could not be closed) nor the list hidden.
+    SetFailureCleanup([] {
+        frmMain* main = MainForm();
+        if (!main || main->loading_ || main->menuItem("mnuExit")->isEnabled()) return;
+        EnableMainMenus();
+        main->lstDrinks()->setVisible(true);
+        main->ProgressBar1()->setVisible(false);
+    });
 
     ui->lstDrinks->setSorted(true);
     ui->lstDrinksCopy->setSorted(true);
@@ -169,9 +181,12 @@ void frmMain::openWindow(const QString& item) {
 
 void frmMain::applyColorScheme() {
     // Every control with a back colour; images have none.
+    // The window's own controls, not the parts they are built of.
     const QSet<QObject*> images{ui->Image1, ui->Image2, ui->picglass};
-    for (QWidget* w : findChildren<QWidget*>()) {
-        if (images.contains(w) || w->parent() == ui->menubar || qobject_cast<QMenu*>(w)) continue;
+    QList<QWidget*> controls = ui->centralwidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    controls << ui->StatusBar1;
+    for (QWidget* w : controls) {
+        if (images.contains(w)) continue;
         SkipOnFailure([&] { SetBackColor(w, ColorScheme.BackgroundColor); });
     }
     for (QWidget* w : {static_cast<QWidget*>(ui->lstDrinks), static_cast<QWidget*>(ui->lblGlassType),
@@ -209,6 +224,7 @@ void frmMain::Form_Load() {
     SkipOnFailure([&] { LoadDrinks(true); });
     // A load stopped by a failure must not leave the menus disabled.
     SkipOnFailure([&] { EnableMainMenus(); });
+    SkipOnFailure([&] { ui->ProgressBar1->setVisible(false); });
     SkipOnFailure([&] { ui->lstDrinks->setVisible(true); });
     SkipOnFailure([&] { BuildLetterIndex(); });
     SkipOnFailure([&] {
@@ -313,12 +329,19 @@ void frmMain::ShowEditPopup(int Button) {
 }
 
 void frmMain::mouseReleaseEvent(QMouseEvent* e) {
-    ShowEditPopup(VbButtons(e->buttons() | e->button()));
+    // Only the window's background: the status bar has no such handler.
+    QWidget* under = childAt(e->position().toPoint());
+    if (!under || under == ui->centralwidget) ShowEditPopup(VbButtons(e->buttons() | e->button()));
     QMainWindow::mouseReleaseEvent(e);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e) {
     if (watched == ui->txtSearch) {
+        // Ctrl+A is "Add Drink" here, not the box's select-all.
+        if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->matches(QKeySequence::SelectAll)) {
+            e->ignore();
+            return true;
+        }
         if (e->type() == QEvent::KeyRelease) {
             auto* k = static_cast<QKeyEvent*>(e);
             RunGuarded([&] { txtSearch_KeyUp(VbKeyCode(k->key()), VbShift(k->modifiers())); });
@@ -328,8 +351,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
     int button = 0;
     if (watched == ui->ProgressBar1 && e->type() == QEvent::MouseMove)
         button = VbButtons(static_cast<QMouseEvent*>(e)->buttons());
-    else if (watched != ui->ProgressBar1 && e->type() == QEvent::MouseButtonRelease)
-        button = VbButtons(static_cast<QMouseEvent*>(e)->buttons() | static_cast<QMouseEvent*>(e)->button());
+    else if (watched != ui->ProgressBar1 && e->type() == QEvent::MouseButtonRelease) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        // The background itself, not a control without a handler (Label5) on it.
+        if (watched == ui->centralwidget && ui->centralwidget->childAt(m->position().toPoint())) return false;
+        button = VbButtons(m->buttons() | m->button());
+    }
     if (button == 2) {
         ShowEditPopup(button);
         return true;  // once, not again from the parent

@@ -109,6 +109,8 @@ private:
     void readCandidates(const QString& sql, bool (*test)(qint32), bool outputToSplashScreen);
     void countRow(bool outputToSplashScreen);
     void ComputedView(int viewCode, bool outputToSplashScreen);
+    template <class F>
+    void runLoad(F body);
 
     class ReadBatch* batch_ = nullptr;  // the computed view's reads, between yields
     std::unique_ptr<Ui::frmMain> ui;
@@ -120,6 +122,7 @@ private:
     quint32 startTime_ = 0;
     qint32 rowCounter_ = 0;
     bool closing_ = false;
+    bool loading_ = false;  // a list view is being loaded
 };
 
 // The loaded main window, or nullptr.

@@ -6,6 +6,7 @@
 #include "Lib.h"
 #include "ListBox.h"
 #include "Lookups.h"
+#include "MainServices.h"
 #include "ModuleRegistry.h"
 #include "MsgBox.h"
 #include "StatusBar.h"
@@ -48,6 +49,8 @@ void frmMain::mnuDelete_Click() {
     ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID =" + QString::number(id));
     tx.commit();
     lstDrinks()->RemoveItem(lstDrinks()->ListIndex());
+    // Positions after the entry moved up: keep the search's start points right.
+    BuildLetterIndex();
 }
 
 void frmMain::mnuAddShoppingList_Click() {
@@ -69,7 +72,10 @@ void frmMain::mnuRemoveFromFavorites_Click() {
     const QString name = lstDrinks()->Text();
     if (name.isEmpty()) return;
     ExecuteSQL(QStringLiteral("UPDATE Drinks SET Favorite = 0 WHERE Name = ?"), {EncodeText(name)});
-    if (menuItem("mnuView_ShowFavorites")->isChecked()) lstDrinks()->RemoveItem(lstDrinks()->ListIndex());
+    if (menuItem("mnuView_ShowFavorites")->isChecked()) {
+        lstDrinks()->RemoveItem(lstDrinks()->ListIndex());
+        BuildLetterIndex();
+    }
     menuItem("mnuMarkAsFavorite")->setVisible(true);
     menuItem("mnuRemoveFromFavorites")->setVisible(false);
 }

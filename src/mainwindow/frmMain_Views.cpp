@@ -46,6 +46,19 @@ void setMaximum(QProgressBar* bar, double expected, int margin) {
 
 QString FormatLoadSeconds(quint32 ms) { return formatSeconds(ms); }
 
+// Marks the load in progress, also when it stops with a failure.
+template <class F>
+void frmMain::runLoad(F body) {
+    loading_ = true;
+    try {
+        body();
+    } catch (...) {
+        loading_ = false;
+        throw;
+    }
+    loading_ = false;
+}
+
 QProgressBar* frmMain::progressTarget(bool outputToSplashScreen) const {
     if (outputToSplashScreen)
         if (auto* splash = Forms::find<frmSplash>()) return splash->ProgressBar1();
@@ -108,22 +121,32 @@ void frmMain::readCandidates(const QString& sql, bool (*test)(qint32), bool outp
 }
 
 void frmMain::ShowAllDrinks(bool outputToSplashScreen) {
-    beginLoad(1, true, false);
-    setMaximum(progressTarget(outputToSplashScreen), CountRecords("Drinks", ""), 100);
-    readNames(QStringLiteral("SELECT Name FROM Drinks"), outputToSplashScreen, true);
-    endLoad(true, false);
+    runLoad([&] {
+        beginLoad(1, true, false);
+        setMaximum(progressTarget(outputToSplashScreen), CountRecords("Drinks", ""), 100);
+        readNames(QStringLiteral("SELECT Name FROM Drinks"), outputToSplashScreen, true);
+        endLoad(true, false);
+    });
 }
 
 void frmMain::ShowFavorites(bool outputToSplashScreen) {
-    beginLoad(5, false, false);
-    setMaximum(progressTarget(outputToSplashScreen), CountRecords("Drinks", "Favorite"), 2);
-    readNames(QStringLiteral("SELECT Name FROM Drinks WHERE Favorite=1"), outputToSplashScreen, false);
-    endLoad(false, false);
+    runLoad([&] {
+        beginLoad(5, false, false);
+        setMaximum(progressTarget(outputToSplashScreen), CountRecords("Drinks", "Favorite"), 2);
+        readNames(QStringLiteral("SELECT Name FROM Drinks WHERE Favorite=1"), outputToSplashScreen, false);
+        endLoad(false, false);
+    });
 }
 
-void frmMain::ShowCurrentStock(bool outputToSplashScreen) { ComputedView(2, outputToSplashScreen); }
-void frmMain::ShowNonAlcoholic(bool outputToSplashScreen) { ComputedView(3, outputToSplashScreen); }
-void frmMain::ShowCurrentStockNonAlcoholic(bool outputToSplashScreen) { ComputedView(4, outputToSplashScreen); }
+void frmMain::ShowCurrentStock(bool outputToSplashScreen) {
+    runLoad([&] { ComputedView(2, outputToSplashScreen); });
+}
+void frmMain::ShowNonAlcoholic(bool outputToSplashScreen) {
+    runLoad([&] { ComputedView(3, outputToSplashScreen); });
+}
+void frmMain::ShowCurrentStockNonAlcoholic(bool outputToSplashScreen) {
+    runLoad([&] { ComputedView(4, outputToSplashScreen); });
+}
 
 void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
     static const QString flags[] = {{}, {}, "CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"};

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QAbstractScrollArea>
 #include <QWidget>
 
 QColor ColorFromRgb(quint32 rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
@@ -20,6 +21,11 @@ void SetBackColor(QWidget* w, quint32 rgb) {
     w->setPalette(p);
     // Labels are transparent: they show the window's colour behind them.
     if (!w->inherits("QLabel")) w->setAutoFillBackground(true);
+    // List and text boxes paint in their inner area.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+        area->viewport()->setPalette(p);
+        area->viewport()->setAutoFillBackground(true);
+    }
 }
 
 void SetForeColor(QWidget* w, quint32 rgb) {

@@ -173,7 +173,13 @@ QStringList ListBox::items() { return model_->entries(); }
 
 void ListBox::mousePressEvent(QMouseEvent* e) {
     const int b = VbButtons(e->buttons());
-    if (e->button() == Qt::LeftButton) QListView::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton) {
+        const QModelIndex at = indexAt(e->position().toPoint());
+        const bool same = at.isValid() && at.row() == current_;
+        QListView::mousePressEvent(e);
+        // A click on the entry already selected is a click all the same.
+        if (same) emit Click();
+    }
     emit MouseDown(b);
 }
 
@@ -185,6 +191,13 @@ void ListBox::mouseReleaseEvent(QMouseEvent* e) {
 void ListBox::keyPressEvent(QKeyEvent* e) {
     emit KeyDown(VbKeyCode(e->key()), VbShift(e->modifiers()));
     QListView::keyPressEvent(e);
+}
+
+// An entry once selected stays selected until another is: no Ctrl+click
+// that leaves the list without a highlighted entry but with a selected one.
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+    if (index.isValid()) return QItemSelectionModel::ClearAndSelect;
+    return QListView::selectionCommand(index, event);
 }
 
 void ListBox::showEvent(QShowEvent* e) {

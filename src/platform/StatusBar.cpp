@@ -8,7 +8,8 @@ void PanelStatusBar::setPanels(const QList<int>& widths) {
         // A lone panel springs with the window; otherwise the last keeps its width.
         const bool last = i == widths.size() - 1 && widths.size() > 1;
         if (last) {
-            l->setFixedWidth(widths[i] + 12);
+            // At least its width, wider when its text needs it.
+            l->setMinimumWidth(widths[i] + 12);
         } else {
             // Text never widens the window; the first panel gets most of the room.
             l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

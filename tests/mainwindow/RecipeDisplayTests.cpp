@@ -1,4 +1,5 @@
 #include "ColorScheme.h"
+#include "Colors.h"
 #include "Lib.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
@@ -77,6 +78,26 @@ TEST_F(MainWindowTest, RightButtonPopsUpTheEditMenu) {
     EXPECT_FALSE(release(m.findChild<QWidget*>("Label3"), Qt::RightButton, Qt::LeftButton));  // both buttons
     EXPECT_FALSE(release(m.findChild<QWidget*>("txtSearch"), Qt::RightButton, Qt::NoButton));
     EXPECT_FALSE(release(m.findChild<QWidget*>("Label1"), Qt::LeftButton, Qt::NoButton));
+    // No handler on these: the click must not reach the window's own.
+    EXPECT_FALSE(release(m.findChild<QWidget*>("Label5"), Qt::RightButton, Qt::NoButton));
+    EXPECT_FALSE(release(m.StatusBar1(), Qt::RightButton, Qt::NoButton));
+    EXPECT_TRUE(release(m.findChild<QWidget*>("centralwidget"), Qt::RightButton, Qt::NoButton));
+}
+
+TEST_F(MainWindowTest, ListsTakeTheListColourAndReclicksShowAgain) {
+    frmMain& m = start();
+    const QColor list = m.lstDrinks()->viewport()->palette().color(m.lstDrinks()->viewport()->backgroundRole());
+    EXPECT_EQ(list, ColorFromRgb(ColorScheme.TextListBoxColor));
+    select(m, "KIR");
+    int clicks = 0;
+    QObject::connect(m.lstDrinks(), &ListBox::Click, [&] { ++clicks; });
+    const QRect row = m.lstDrinks()->visualRect(m.lstDrinks()->model()->index(m.lstDrinks()->ListIndex(), 0));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(row.center()), m.lstDrinks()->viewport()->mapToGlobal(QPointF(row.center())),
+                      Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(m.lstDrinks()->viewport(), &press);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(m.lstDrinks()->Text(), "KIR");  // Ctrl+click does not unselect
+    EXPECT_TRUE(m.lstDrinks()->selectionModel()->isSelected(m.lstDrinks()->model()->index(m.lstDrinks()->ListIndex(), 0)));
 }
 
 TEST_F(MainWindowTest, CheckEveryDrinkShowsEachInTurn) {

@@ -1,4 +1,5 @@
 #include "DrinkListCache.h"
+#include "HandlerGuard.h"
 #include "LetterIndex.h"
 #include "Lib.h"
 #include "MainWindowFixture.h"
@@ -175,4 +176,16 @@ TEST_F(ViewTest, SearchBoxJumpsToTheFirstMatch) {
     EXPECT_EQ(type("KIRSCH"), "7 AND 0000");
     select(m, "KIR");
     EXPECT_EQ(type("o"), "ORANGE JUICE ON ICE");
+}
+
+TEST_F(ViewTest, ALoadStoppedInAnyHandlerUnlocksTheWindow) {
+    frmMain& m = *main;
+    AddManyDrinks(600, "BULK", "Gin");
+    SetDoEventsObserver([] { throw std::runtime_error("stopped"); });
+    RunGuarded([&] { m.LoadDrinks(false); });  // as an editor's reload would
+    SetDoEventsObserver(nullptr);
+    EXPECT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_TRUE(m.menuItem("mnuExit")->isEnabled());
+    EXPECT_FALSE(m.ProgressBar1()->isVisible());
+    EXPECT_TRUE(m.close());
 }
