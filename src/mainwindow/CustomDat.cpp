@@ -61,6 +61,12 @@ void WriteCustomDat(const QString& path, const QStringList& entries) {
     if (!f.commit()) throw RuntimeError(75, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
 }
 
+QStringList ReadSlideShowList() {
+    QStringList entries = ReadCustomDat(CustomDatPath());
+    for (QString& e : entries) e = SlideShowEntry(e);
+    return entries;
+}
+
 QString SlideShowEntry(const QString& entry) {
     if (entry.startsWith(QStringLiteral("\\Images\\"))) return ProgramFile(entry);
     return entry;

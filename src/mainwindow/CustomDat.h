@@ -17,3 +17,5 @@ void WriteCustomDat(const QString& path, const QStringList& entries);
 // The main window's form of an entry: one that begins exactly with
 // "\Images\" gets the program folder in front of it.
 QString SlideShowEntry(const QString& entry);
+// custom.dat of the program folder, each entry in the main window's form.
+QStringList ReadSlideShowList();

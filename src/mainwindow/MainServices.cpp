@@ -40,20 +40,18 @@ void EnableMainMenus() { setLocked(true); }
 qint32 CopyListToCombo(ListBox* SourceList, QComboBox* TargetCombo) {
     const QStringList items = SourceList->items();
     // Items are copied in full; nothing is cut at a buffer's length.
-    if (qobject_cast<QComboBox*>(TargetCombo) && TargetCombo->property("sortedCombo").toBool()) {
+    if (TargetCombo->property("sortedCombo").toBool()) {
         for (const QString& t : items) {
-            int at = 0;
-            const int n = TargetCombo->count();
-            int lo = 0, hi = n;
+            // After the last item that does not sort after it, as a sorted list places it.
+            int lo = 0, hi = TargetCombo->count();
             while (lo < hi) {
                 const int mid = (lo + hi) / 2;
-                if (TargetCombo->itemText(mid).compare(t, Qt::CaseInsensitive) <= 0)
-                    lo = mid + 1;
-                else
+                if (LessNoCase(t, TargetCombo->itemText(mid)))
                     hi = mid;
+                else
+                    lo = mid + 1;
             }
-            at = lo;
-            TargetCombo->insertItem(at, t);
+            TargetCombo->insertItem(lo, t);
         }
     } else {
         TargetCombo->addItems(items);

@@ -68,8 +68,7 @@ void frmFind::Form_Load() {
     RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Ingredient from Ingredients"));
     for (; !rs->eof(); rs->moveNext()) names.append(rs->field(0).toString());
     rs->close();
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(names.begin(), names.end(), LessNoCase);
     ui->cmbIngredients->addItems(names);
     // Nothing is chosen until the user picks an ingredient.
     ui->cmbIngredients->setCurrentIndex(-1);

@@ -206,8 +206,7 @@ void frmMain::Form_Load() {
     // From here on a failing statement is skipped and the load goes on.
     SkipOnFailure([&] { applyColorScheme(); });
     SkipOnFailure([&] {
-        const QStringList entries = ReadCustomDat(CustomDatPath());
-        for (const QString& e : entries) ui->lstAddCustom->AddItem(SlideShowEntry(e));
+        for (const QString& e : ReadSlideShowList()) ui->lstAddCustom->AddItem(e);
     });
     SkipOnFailure([&] { StartSlideShow(); });
     intNumberQueue = 0;
@@ -305,7 +304,7 @@ void frmMain::lstDrinks_Click() {
         RecordsetPtr ing = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Ingredients WHERE ID = ?"), {ingredientId_});
         QString line = DecodeText(amount);
         if (!ing->eof()) {
-            if (!DecodeText(amount).trimmed().isEmpty()) line += ' ';
+            if (!line.trimmed().isEmpty()) line += ' ';
             line += ing->field("Ingredient").toString().trimmed();
         }
         ing->close();

@@ -99,7 +99,7 @@ void frmModifySlideshow::cmdExit_Click() {
     if (frmMain* main = MainForm()) {
         ListBox* shown = main->lstAddCustom();
         shown->Clear();
-        for (const QString& entry : ReadCustomDat(path)) shown->AddItem(SlideShowEntry(entry));
+        for (const QString& entry : ReadSlideShowList()) shown->AddItem(entry);
     }
     Forms::Unload(this);
 }

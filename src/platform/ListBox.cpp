@@ -5,9 +5,7 @@
 #include <QTimer>
 #include <algorithm>
 
-namespace {
-bool lessNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
-}  // namespace
+bool LessNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
 
 int ListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
 
@@ -30,12 +28,12 @@ void ListBoxModel::add(const QString& text) {
 
 const QStringList& ListBoxModel::entries() {
     if (pending_.isEmpty()) return items_;
-    std::stable_sort(pending_.begin(), pending_.end(), lessNoCase);
+    std::stable_sort(pending_.begin(), pending_.end(), LessNoCase);
     if (pending_.size() <= 8 && !items_.isEmpty()) {
         // A few entries: insert in place, which keeps the view's selection.
         const QStringList add = std::exchange(pending_, {});
         for (const QString& t : add) {
-            const int at = int(std::upper_bound(items_.begin(), items_.end(), t, lessNoCase) - items_.begin());
+            const int at = int(std::upper_bound(items_.begin(), items_.end(), t, LessNoCase) - items_.begin());
             beginInsertRows({}, at, at);
             items_.insert(at, t);
             endInsertRows();
@@ -49,7 +47,7 @@ const QStringList& ListBoxModel::entries() {
     } else {
         QStringList out;
         out.reserve(items_.size() + pending_.size());
-        std::merge(items_.begin(), items_.end(), pending_.begin(), pending_.end(), std::back_inserter(out), lessNoCase);
+        std::merge(items_.begin(), items_.end(), pending_.begin(), pending_.end(), std::back_inserter(out), LessNoCase);
         items_ = std::move(out);
         pending_.clear();
     }

@@ -73,6 +73,9 @@ private:
     QString keptText_;
 };
 
+// The order of sorted lists and combos: without regard to case.
+bool LessNoCase(const QString& a, const QString& b);
+
 // Mouse-button state as the handlers expect it: 1 left, 2 right, 4 middle.
 int VbButtons(Qt::MouseButtons buttons);
 int VbShift(Qt::KeyboardModifiers mods);
