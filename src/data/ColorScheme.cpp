@@ -1,4 +1,3 @@
 #include "ColorScheme.h"
 
 ColorSchemeValues ColorScheme;
-double CurrentDrinkID = 0;

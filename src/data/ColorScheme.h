@@ -11,6 +11,3 @@ struct ColorSchemeValues {
     quint32 ButtonColor = 0xE0E0E0;
 };
 extern ColorSchemeValues ColorScheme;
-
-// The drink the submission dialog offers.
-extern double CurrentDrinkID;

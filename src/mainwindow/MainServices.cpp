@@ -8,6 +8,7 @@
 #include "TickCount.h"
 #include "UrlReader.h"
 #include "frmMain.h"
+#include "ui_frmMain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,17 +16,20 @@
 
 namespace {
 // The commands a list load locks, in this order.
-const char* const kLockedItems[] = {
-    "mnuPrint", "mnuExit", "mnuAdd", "mnuDelete", "mnuModifyDrink", "mnuAddShoppingList", "mnuMarkAsFavorite",
-    "mnuRemoveFromFavorites", "mnuSubmitDrink", "mnuFind", "mnuEditStock", "mnuShoppingList", "mnuColor",
-    "mnuView_ShowAllDrinks", "mnuView_ShowFavorites", "mnuView_SearchDrinksAvailableWithCurrentStock",
-    "mnuView_SearchAllNonAlcoholicDrinks", "mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock",
-    "mnuUpdateDatabase", "mnusubs", "mnuTips"};
+namespace m = Ui;
+const frmMain::MenuItem kLockedItems[] = {
+    &m::frmMain::mnuPrint, &m::frmMain::mnuExit, &m::frmMain::mnuAdd, &m::frmMain::mnuDelete, &m::frmMain::mnuModifyDrink,
+    &m::frmMain::mnuAddShoppingList, &m::frmMain::mnuMarkAsFavorite, &m::frmMain::mnuRemoveFromFavorites,
+    &m::frmMain::mnuSubmitDrink, &m::frmMain::mnuFind, &m::frmMain::mnuEditStock, &m::frmMain::mnuShoppingList,
+    &m::frmMain::mnuColor, &m::frmMain::mnuView_ShowAllDrinks, &m::frmMain::mnuView_ShowFavorites,
+    &m::frmMain::mnuView_SearchDrinksAvailableWithCurrentStock, &m::frmMain::mnuView_SearchAllNonAlcoholicDrinks,
+    &m::frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock, &m::frmMain::mnuUpdateDatabase,
+    &m::frmMain::mnusubs, &m::frmMain::mnuTips};
 
 void setLocked(bool enabled) {
     frmMain* main = MainForm();
     if (!main) return;
-    for (const char* item : kLockedItems) main->menuItem(item)->setEnabled(enabled);
+    for (frmMain::MenuItem item : kLockedItems) (main->controls().*item)->setEnabled(enabled);
 }
 }  // namespace
 

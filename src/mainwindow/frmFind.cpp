@@ -3,6 +3,7 @@
 #include "ColorScheme.h"
 #include "Colors.h"
 #include "DBLib.h"
+#include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "LetterIndex.h"
 #include "Lib.h"
@@ -186,13 +187,7 @@ void frmFind::Command1_Click() { Forms::Unload(this); }
 void frmFind::showEvent(QShowEvent* e) {
     if (!placed_ && !e->spontaneous()) {
         placed_ = true;
-        // Centred on the main window, frame included.
-        if (const frmMain* main = MainForm(); main && main->isVisible()) {
-            const QRect outer = main->frameGeometry();
-            const QSize frame = outer.size() - main->geometry().size();
-            const QSize mine = size() + frame;
-            move(outer.center() - QPoint(mine.width() / 2, mine.height() / 2));
-        }
+        if (frmMain* main = MainForm(); main && main->isVisible()) CenterOnOwner(this, main);
     }
     QDialog::showEvent(e);
 }

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "ColorScheme.h"
+#include "CurrentDrink.h"
 #include "Colors.h"
 #include "CustomDat.h"
 #include "DBLib.h"
@@ -16,8 +17,6 @@
 #include "Skip.h"
 #include "StatusBar.h"
 #include "TickCount.h"
-#include "frmFind.h"
-#include "frmModifySlideshow.h"
 #include "frmSplash.h"
 #include "ui_frmMain.h"
 
@@ -31,9 +30,14 @@
 #include <QShortcut>
 
 namespace {
-QHash<QString, frmMain::Opener>& openers() {
-    static QHash<QString, frmMain::Opener> h;
-    return h;
+std::vector<std::pair<frmMain::MenuItem, frmMain::Opener>>& openers() {
+    static std::vector<std::pair<frmMain::MenuItem, frmMain::Opener>> v;
+    return v;
+}
+const frmMain::Opener* openerOf(frmMain::MenuItem item) {
+    for (const auto& [bound, open] : openers())
+        if (bound == item) return &open;
+    return nullptr;
 }
 }  // namespace
 
@@ -42,7 +46,16 @@ static void initArtwork() { Q_INIT_RESOURCE(mainwindow); }
 
 frmMain* MainForm() { return Forms::find<frmMain>(); }
 
-void frmMain::RegisterOpener(const QString& menuItem, Opener open) { openers().insert(menuItem, std::move(open)); }
+void frmMain::RegisterOpener(MenuItem item, Opener open) {
+    for (auto& [bound, existing] : openers())
+        if (bound == item) {
+            existing = std::move(open);
+            return;
+        }
+    openers().emplace_back(item, std::move(open));
+}
+
+void frmMain::ClearOpeners() { openers().clear(); }
 
 frmMain::frmMain() : ui(std::make_unique<Ui::frmMain>()) {
     initArtwork();
@@ -60,7 +73,7 @@ frmMain::frmMain() : ui(std::make_unique<Ui::frmMain>()) {
     // window could not be closed) nor the list hidden.
     SetFailureCleanup([] {
         frmMain* main = MainForm();
-        if (!main || main->loading_ || main->menuItem("mnuExit")->isEnabled()) return;
+        if (!main || main->loading_ || main->ui->mnuExit->isEnabled()) return;
         EnableMainMenus();
         main->lstDrinks()->setVisible(true);
         main->ProgressBar1()->setVisible(false);
@@ -75,10 +88,10 @@ frmMain::frmMain() : ui(std::make_unique<Ui::frmMain>()) {
     ui->lblDescription->setContextMenuPolicy(Qt::NoContextMenu);
     ui->txtSearch->setContextMenuPolicy(Qt::DefaultContextMenu);
 
-    for (const char* hidden : {"mnuAddPrint", "mnuClearQueue", "mnuPrintDrinks", "mnuPrintIndex", "mnuDrinkList",
-                               "mnuResetDatabase"})
-        menuItem(hidden)->setVisible(false);
-    for (const char* off : {"mnuClearQueue", "mnuPrintDrinks"}) menuItem(off)->setEnabled(false);
+    for (QAction* hidden : {ui->mnuAddPrint, ui->mnuClearQueue, ui->mnuPrintDrinks, ui->mnuPrintIndex, ui->mnuDrinkList,
+                            ui->mnuResetDatabase})
+        hidden->setVisible(false);
+    for (QAction* off : {ui->mnuClearQueue, ui->mnuPrintDrinks}) off->setEnabled(false);
     // The hidden reset item keeps its shortcut.
     auto* reset = new QShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+F12")), this);
     connect(reset, &QShortcut::activated, this, Guard([this] { mnuResetDatabase_Click(); }));
@@ -103,12 +116,6 @@ QString frmMain::lblDrinkText() const { return ui->lblDrink->text(); }
 QString frmMain::lblGlassTypeText() const { return ui->lblGlassType->text(); }
 QString frmMain::lblDescriptionText() const { return ui->lblDescription->toPlainText(); }
 
-QAction* frmMain::menuItem(const QString& name) const {
-    auto* a = findChild<QAction*>(name);
-    Q_ASSERT(a);
-    return a;
-}
-
 void frmMain::connectHandlers() {
     connect(ui->lstDrinks, &ListBox::Click, this, Guard([this] { lstDrinks_Click(); }));
     connect(ui->lstDrinks, &ListBox::MouseDown, this, [this](int b) { ShowEditPopup(b); });
@@ -124,59 +131,49 @@ void frmMain::connectHandlers() {
     connect(&SlideShowTimer, &QTimer::timeout, this, Guard([this] { SlideShowTimer_Timer(); }));
     connect(&TimerClearPerformance, &QTimer::timeout, this, Guard([this] { TimerClearPerformance_Timer(); }));
 
-    const QList<std::pair<const char*, void (frmMain::*)()>> handlers = {
-        {"mnuExit", &frmMain::mnuExit_Click},
-        {"mnuAdd", &frmMain::mnuAdd_Click},
-        {"mnuDelete", &frmMain::mnuDelete_Click},
-        {"mnuModifyDrink", &frmMain::mnuModifyDrink_Click},
-        {"mnuAddShoppingList", &frmMain::mnuAddShoppingList_Click},
-        {"mnuMarkAsFavorite", &frmMain::mnuMarkAsFavorite_Click},
-        {"mnuRemoveFromFavorites", &frmMain::mnuRemoveFromFavorites_Click},
-        {"mnuSubmitDrink", &frmMain::mnuSubmitDrink_Click},
-        {"mnuView_ShowAllDrinks", &frmMain::mnuView_ShowAllDrinks_Click},
-        {"mnuView_ShowFavorites", &frmMain::mnuView_ShowFavorites_Click},
-        {"mnuView_SearchDrinksAvailableWithCurrentStock", &frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click},
-        {"mnuView_SearchAllNonAlcoholicDrinks", &frmMain::mnuView_SearchAllNonAlcoholicDrinks_Click},
-        {"mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock",
-         &frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click},
-        {"mnuView_SaveDrinkListOnExit", &frmMain::mnuView_SaveDrinkListOnExit_Click},
-        {"mnuContent", &frmMain::mnuContent_Click},
-        {"mnuResetDatabase", &frmMain::mnuResetDatabase_Click},
+    const QList<std::pair<QAction*, void (frmMain::*)()>> handlers = {
+        {ui->mnuExit, &frmMain::mnuExit_Click},
+        {ui->mnuAdd, &frmMain::mnuAdd_Click},
+        {ui->mnuDelete, &frmMain::mnuDelete_Click},
+        {ui->mnuModifyDrink, &frmMain::mnuModifyDrink_Click},
+        {ui->mnuAddShoppingList, &frmMain::mnuAddShoppingList_Click},
+        {ui->mnuMarkAsFavorite, &frmMain::mnuMarkAsFavorite_Click},
+        {ui->mnuRemoveFromFavorites, &frmMain::mnuRemoveFromFavorites_Click},
+        {ui->mnuSubmitDrink, &frmMain::mnuSubmitDrink_Click},
+        {ui->mnuView_ShowAllDrinks, &frmMain::mnuView_ShowAllDrinks_Click},
+        {ui->mnuView_ShowFavorites, &frmMain::mnuView_ShowFavorites_Click},
+        {ui->mnuView_SearchDrinksAvailableWithCurrentStock, &frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click},
+        {ui->mnuView_SearchAllNonAlcoholicDrinks, &frmMain::mnuView_SearchAllNonAlcoholicDrinks_Click},
+        {ui->mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock, &frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click},
+        {ui->mnuView_SaveDrinkListOnExit, &frmMain::mnuView_SaveDrinkListOnExit_Click},
+        {ui->mnuContent, &frmMain::mnuContent_Click},
+        {ui->mnuResetDatabase, &frmMain::mnuResetDatabase_Click},
     };
-    for (const auto& [name, handler] : handlers) {
-        QAction* a = menuItem(name);
+    for (const auto& [a, handler] : handlers) {
         // Check marks are the handlers' business, not the menu's.
         if (a->isCheckable()) connect(a, &QAction::triggered, a, [a](bool on) { a->setChecked(!on); });
         connect(a, &QAction::triggered, this, Guard([this, h = handler] { (this->*h)(); }));
     }
-    for (const char* name : {"mnuPrint", "mnuDrinkList", "mnuFind", "mnuEditStock", "mnuShoppingList",
-                             "mnuEdit_EditIngredients", "mnuColor", "mnuAddCustom", "mnuUpdateDatabase", "mnuBAL",
-                             "mnuMeasurement", "mnuConversion", "mnusubs", "mnuTips", "mnuAbout", "mnuAddPrint",
-                             "mnuClearQueue", "mnuPrintIndex"}) {
-        const QString item = QString::fromLatin1(name);
-        connect(menuItem(item), &QAction::triggered, this, Guard([this, item] { openWindow(item); }));
-    }
+    // Items whose window another library provides (see RegisterOpener).
+    for (MenuItem item : {&Ui::frmMain::mnuPrint, &Ui::frmMain::mnuDrinkList, &Ui::frmMain::mnuFind,
+                          &Ui::frmMain::mnuEditStock, &Ui::frmMain::mnuShoppingList,
+                          &Ui::frmMain::mnuEdit_EditIngredients, &Ui::frmMain::mnuColor, &Ui::frmMain::mnuAddCustom,
+                          &Ui::frmMain::mnuUpdateDatabase, &Ui::frmMain::mnuBAL, &Ui::frmMain::mnuMeasurement,
+                          &Ui::frmMain::mnuConversion, &Ui::frmMain::mnusubs, &Ui::frmMain::mnuTips,
+                          &Ui::frmMain::mnuAbout, &Ui::frmMain::mnuAddPrint, &Ui::frmMain::mnuClearQueue,
+                          &Ui::frmMain::mnuPrintIndex})
+        connect((*ui).*item, &QAction::triggered, this, Guard([this, item] { openWindow(item); }));
 }
 
-bool frmMain::hasWindow(const QString& item) const {
-    return item == "mnuFind" || item == "mnuAddCustom" || openers().contains(item);
-}
+bool frmMain::hasWindow(MenuItem item) const { return openerOf(item) != nullptr; }
 
-void frmMain::openWindow(const QString& item) {
-    if (item == "mnuFind") {
-        // Modeless: a second choice brings the open window forward.
-        frmFind& find = Forms::get<frmFind>();
-        find.show();
-        find.raise();
-        find.activateWindow();
-        return;
-    }
-    if (item == "mnuAddCustom") {
-        Forms::get<frmModifySlideshow>().exec();
-        return;
-    }
-    auto it = openers().find(item);
-    if (it != openers().end()) (*it)(*this);
+bool frmMain::openWindow(MenuItem item) {
+    const Opener* open = openerOf(item);
+    if (!open) return false;
+    // Copied: an opener may register others while it runs.
+    const Opener run = *open;
+    run(*this);
+    return true;
 }
 
 void frmMain::applyColorScheme() {
@@ -205,6 +202,7 @@ void frmMain::Form_Load() {
     SetBackColor(this, ColorScheme.BackgroundColor);
     // From here on a failing statement is skipped and the load goes on.
     SkipOnFailure([&] { applyColorScheme(); });
+    SkipOnFailure([&] { KeepSystemColors(ui->menubar); });
     SkipOnFailure([&] {
         for (const QString& e : ReadSlideShowList()) ui->lstAddCustom->AddItem(e);
     });
@@ -213,10 +211,10 @@ void frmMain::Form_Load() {
     SkipOnFailure([&] { ConnectDatabase(); });
     SkipOnFailure([&] {
         if (GetRegistryValue(SettingsKey(), "saveDrinkListInExit").toString() == "1") {
-            menuItem("mnuView_SaveDrinkListOnExit")->setChecked(true);
+            ui->mnuView_SaveDrinkListOnExit->setChecked(true);
             RestoreDrinkListSelection();
         } else {
-            menuItem("mnuView_SaveDrinkListOnExit")->setChecked(false);
+            ui->mnuView_SaveDrinkListOnExit->setChecked(false);
         }
     });
     SkipOnFailure([&] { ui->lstDrinks->setVisible(false); });
@@ -232,17 +230,17 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::RestoreDrinkListSelection() {
-    for (const char* item : {"mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock",
-                             "mnuView_SearchAllNonAlcoholicDrinks", "mnuView_ShowAllDrinks",
-                             "mnuView_SearchDrinksAvailableWithCurrentStock", "mnuView_ShowFavorites"})
-        menuItem(item)->setChecked(false);
+    for (QAction* item : {ui->mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock,
+                          ui->mnuView_SearchAllNonAlcoholicDrinks, ui->mnuView_ShowAllDrinks,
+                          ui->mnuView_SearchDrinksAvailableWithCurrentStock, ui->mnuView_ShowFavorites})
+        item->setChecked(false);
     const QVariant stored = GetRegistryValue(SettingsKey(), "saveDrinkListSelection");
     qint16 code = 0;
     if (stored.isValid() && !stored.toString().isEmpty()) code = CInt(stored);
-    static const char* items[] = {nullptr, "mnuView_ShowAllDrinks", "mnuView_SearchDrinksAvailableWithCurrentStock",
-                                  "mnuView_SearchAllNonAlcoholicDrinks",
-                                  "mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock", "mnuView_ShowFavorites"};
-    if (code >= 1 && code <= 5) menuItem(items[code])->setChecked(true);
+    QAction* const items[] = {nullptr, ui->mnuView_ShowAllDrinks, ui->mnuView_SearchDrinksAvailableWithCurrentStock,
+                              ui->mnuView_SearchAllNonAlcoholicDrinks,
+                              ui->mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock, ui->mnuView_ShowFavorites};
+    if (code >= 1 && code <= 5) items[code]->setChecked(true);
 }
 
 void frmMain::lstDrinks_Click() {
@@ -267,14 +265,14 @@ void frmMain::lstDrinks_Click() {
         return;
     }
     if (!CBool(drink->field("Submitted"))) {
-        menuItem("mnuSubmitDrink")->setVisible(true);
+        ui->mnuSubmitDrink->setVisible(true);
         CurrentDrinkID = CDbl(drink->field("ID"));
     } else {
-        menuItem("mnuSubmitDrink")->setVisible(false);
+        ui->mnuSubmitDrink->setVisible(false);
     }
     const bool favorite = CBool(drink->field("Favorite"));
-    menuItem("mnuMarkAsFavorite")->setVisible(!favorite);
-    menuItem("mnuRemoveFromFavorites")->setVisible(favorite);
+    ui->mnuMarkAsFavorite->setVisible(!favorite);
+    ui->mnuRemoveFromFavorites->setVisible(favorite);
 
     ui->lstIngredients->Clear();
     ui->lblDrink->setText(shownName_);

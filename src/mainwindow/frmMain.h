@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -26,7 +27,8 @@ public:
     ListBox* lstAddCustom() const;
     QProgressBar* ProgressBar1() const;
     PanelStatusBar* StatusBar1() const;
-    QAction* menuItem(const QString& name) const;  // by object name
+    // Every control and menu item, by the names uic gives them.
+    Ui::frmMain& controls() const { return *ui; }
     QString lblDrinkText() const;
     QString lblGlassTypeText() const;
     QString lblDescriptionText() const;
@@ -81,10 +83,15 @@ public:
     void StartSlideShow();
     void SlideShowTimer_Timer();
 
-    // Opens a window that a later part of the program provides; each
-    // registers its opener here under the menu item's name.
+    // The windows of the other subsystems: each library's registration
+    // function binds its windows to the menu items that open them.
+    using MenuItem = QAction* Ui::frmMain::*;
     using Opener = std::function<void(frmMain&)>;
-    static void RegisterOpener(const QString& menuItem, Opener open);
+    static void RegisterOpener(MenuItem item, Opener open);
+    static void ClearOpeners();
+    // Opens the window bound to the item; false when none is.
+    bool openWindow(MenuItem item);
+    bool hasWindow(MenuItem item) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -98,8 +105,6 @@ private:
     void ShowEditPopup(int Button);
     void connectHandlers();
     void applyColorScheme();
-    void openWindow(const QString& menuItem);
-    bool hasWindow(const QString& menuItem) const;
 
     // Shared by the views.
     QProgressBar* progressTarget(bool outputToSplashScreen) const;

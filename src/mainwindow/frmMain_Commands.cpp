@@ -8,9 +8,11 @@
 #include "Lookups.h"
 #include "MainServices.h"
 #include "ModuleRegistry.h"
+#include "Modal.h"
 #include "MsgBox.h"
 #include "StatusBar.h"
 #include "frmMain.h"
+#include "ui_frmMain.h"
 #include "frmPLeaseWaitDialog.h"
 #include "frmSplash.h"
 
@@ -20,18 +22,18 @@
 
 void frmMain::mnuAdd_Click() {
     // Until the dialog is part of the program there is nothing to wait for.
-    if (!hasWindow(QStringLiteral("mnuAdd"))) return;
+    if (!hasWindow(&Ui::frmMain::mnuAdd)) return;
     ProgressBar1()->setVisible(true);
     StatusBar1()->setPanelText(1, QStringLiteral("Loading Please Wait....."));
-    openWindow(QStringLiteral("mnuAdd"));
+    openWindow(&Ui::frmMain::mnuAdd);
     lstDrinks()->viewport()->update();
 }
 
 void frmMain::mnuModifyDrink_Click() {
     ProgressBar1()->setVisible(true);
-    if (!lstDrinks()->Text().trimmed().isEmpty() && hasWindow(QStringLiteral("mnuModifyDrink"))) {
+    if (!lstDrinks()->Text().trimmed().isEmpty() && hasWindow(&Ui::frmMain::mnuModifyDrink)) {
         StatusBar1()->setPanelText(1, QStringLiteral("Loading Please Wait....."));
-        openWindow(QStringLiteral("mnuModifyDrink"));
+        openWindow(&Ui::frmMain::mnuModifyDrink);
     }
     lstDrinks_Click();
     ProgressBar1()->setVisible(false);
@@ -64,31 +66,31 @@ void frmMain::mnuMarkAsFavorite_Click() {
     const QString name = lstDrinks()->Text();
     if (name.isEmpty()) return;
     ExecuteSQL(QStringLiteral("UPDATE Drinks SET Favorite = 1 WHERE Name = ?"), {EncodeText(name)});
-    menuItem("mnuRemoveFromFavorites")->setVisible(true);
-    menuItem("mnuMarkAsFavorite")->setVisible(false);
+    ui->mnuRemoveFromFavorites->setVisible(true);
+    ui->mnuMarkAsFavorite->setVisible(false);
 }
 
 void frmMain::mnuRemoveFromFavorites_Click() {
     const QString name = lstDrinks()->Text();
     if (name.isEmpty()) return;
     ExecuteSQL(QStringLiteral("UPDATE Drinks SET Favorite = 0 WHERE Name = ?"), {EncodeText(name)});
-    if (menuItem("mnuView_ShowFavorites")->isChecked()) {
+    if (ui->mnuView_ShowFavorites->isChecked()) {
         lstDrinks()->RemoveItem(lstDrinks()->ListIndex());
         BuildLetterIndex();
     }
-    menuItem("mnuMarkAsFavorite")->setVisible(true);
-    menuItem("mnuRemoveFromFavorites")->setVisible(false);
+    ui->mnuMarkAsFavorite->setVisible(true);
+    ui->mnuRemoveFromFavorites->setVisible(false);
 }
 
 void frmMain::mnuSubmitDrink_Click() {
     if (lstDrinks()->Text().trimmed().isEmpty()) return;
     SetRegistryValue(SettingsKey(), "neverAsk", "0", REG_SZ);
-    openWindow(QStringLiteral("mnuSubmitDrink"));
+    openWindow(&Ui::frmMain::mnuSubmitDrink);
     lstDrinks_Click();
 }
 
 void frmMain::mnuView_SaveDrinkListOnExit_Click() {
-    QAction* item = menuItem("mnuView_SaveDrinkListOnExit");
+    QAction* item = ui->mnuView_SaveDrinkListOnExit;
     if (item->isChecked()) {
         item->setChecked(false);
         SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "0", REG_SZ);
@@ -114,7 +116,7 @@ void frmMain::mnuResetDatabase_Click() {
 void frmMain::mnuExit_Click() { UnloadForms(); }
 
 void frmMain::Form_QueryUnload(bool& Cancel) {
-    if (!menuItem("mnuExit")->isEnabled()) {
+    if (!ui->mnuExit->isEnabled()) {
         Cancel = true;
         MsgBox("Please wait for processing to complete and try again", vbOKOnly, "Can not exit at this time");
     }
@@ -132,11 +134,10 @@ void frmMain::UnloadForms() {
 }
 
 void frmMain::ShowPleaseWaitDialog() {
-    auto& box = Forms::get<frmPLeaseWaitDialog>();
-    box.exec();
+    ShowModal(Forms::get<frmPLeaseWaitDialog>());
 }
 
-void frmMain::ShowUpdateWindow() { openWindow(QStringLiteral("mnuUpdateDatabase")); }
+void frmMain::ShowUpdateWindow() { openWindow(&Ui::frmMain::mnuUpdateDatabase); }
 
 QString frmMain::BuildRandomDrinkFilter() {
     const qint64 drinks = qint64(CountRecords("Drinks", ""));

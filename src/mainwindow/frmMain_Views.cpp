@@ -10,6 +10,7 @@
 #include "StatusBar.h"
 #include "TickCount.h"
 #include "frmMain.h"
+#include "ui_frmMain.h"
 #include "frmSplash.h"
 
 #include <QLocale>
@@ -217,15 +218,15 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
 }
 
 void frmMain::LoadDrinks(bool outputToSplashScreen) {
-    if (menuItem("mnuView_ShowAllDrinks")->isChecked())
+    if (ui->mnuView_ShowAllDrinks->isChecked())
         ShowAllDrinks(outputToSplashScreen);
-    else if (menuItem("mnuView_SearchAllNonAlcoholicDrinks")->isChecked())
+    else if (ui->mnuView_SearchAllNonAlcoholicDrinks->isChecked())
         ShowNonAlcoholic(outputToSplashScreen);
-    else if (menuItem("mnuView_SearchDrinksAvailableWithCurrentStock")->isChecked())
+    else if (ui->mnuView_SearchDrinksAvailableWithCurrentStock->isChecked())
         ShowCurrentStock(outputToSplashScreen);
-    else if (menuItem("mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock")->isChecked())
+    else if (ui->mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock->isChecked())
         ShowCurrentStockNonAlcoholic(outputToSplashScreen);
-    else if (menuItem("mnuView_ShowFavorites")->isChecked())
+    else if (ui->mnuView_ShowFavorites->isChecked())
         ShowFavorites(outputToSplashScreen);
 }
 

@@ -4,6 +4,7 @@
 #include "Colors.h"
 #include "CommonDialog.h"
 #include "CustomDat.h"
+#include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "ListBox.h"
 #include "MsgBox.h"
@@ -107,10 +108,7 @@ void frmModifySlideshow::cmdExit_Click() {
 void frmModifySlideshow::cmdCancel_Click() { Forms::Unload(this); }
 
 void frmModifySlideshow::showEvent(QShowEvent* e) {
-    if (frmMain* main = MainForm()) {
-        if (QWindow* w = windowHandle(); w && main->windowHandle()) w->setTransientParent(main->windowHandle());
-        move(main->frameGeometry().center() - rect().center());
-    }
+    CenterOnOwner(this, MainForm());
     QDialog::showEvent(e);
 }
 

@@ -44,7 +44,7 @@ TEST_F(CacheTest, DrinkFlagsFollowTheIngredients) {
     AddDrinkIngredient(52, qint16(FindIngredientID("Vodka")), "2 oz");
     ExecuteSQL("UPDATE Ingredients SET CurrentStock = 1, NonAlcohol = 1");  // even all in stock:
     SetIngredientFlags("Vodka", true, false);
-    for (const QString& d : {"EMPTY", "GHOST", "PLAIN VODKA", "ORANGE JUICE ON ICE", "SCREWDRIVER"})
+    for (const char* d : {"EMPTY", "GHOST", "PLAIN VODKA", "ORANGE JUICE ON ICE", "SCREWDRIVER"})
         UpdateDrinkFlags(FindDrinkID(d));
     EXPECT_EQ(flagsOf("EMPTY"), (Flags{false, false, false}));
     EXPECT_EQ(flagsOf("GHOST"), (Flags{false, false, false}));
@@ -70,7 +70,7 @@ TEST_F(CacheTest, CacheDrinkListRewritesTheColumnAndYieldsEveryTenEntries) {
 }
 
 TEST_F(CacheTest, InvalidationsTouchOnlyTheirFlags) {
-    for (const QString& f : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) {
+    for (const char* f : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) {
         EXPECT_FALSE(IsDrinkListCached(f));
         CacheDrinkList(f, {});
     }

@@ -30,7 +30,7 @@ TEST_F(RegistryTest, TextAndNumbersRoundTrip) {
     EXPECT_EQ(dw.toInt(), -7);
 
     // Text that looks like a type marker stays text.
-    for (const QString& text : {"dword:00000001", "sz:x", "hex:01", "a, b", ""}) {
+    for (const char* text : {"dword:00000001", "sz:x", "hex:01", "a, b", ""}) {
         SetRegistryValue(SettingsKey(), "Tricky", text, REG_SZ);
         EXPECT_EQ(GetRegistryValue(SettingsKey(), "Tricky").toString(), text);
     }

@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, FavouritesInAndOutOfTheFavouritesView) {
     select(m, "KIR");
     m.mnuMarkAsFavorite_Click();
     EXPECT_EQ(rows("SELECT Favorite FROM Drinks WHERE Name = ?", {EncodeText("KIR")}), 1);
-    EXPECT_TRUE(m.menuItem("mnuRemoveFromFavorites")->isVisible());
+    EXPECT_TRUE(MenuItem(m, "mnuRemoveFromFavorites")->isVisible());
     m.mnuRemoveFromFavorites_Click();  // all-drinks view: the entry stays
     EXPECT_TRUE(entries(m).contains("KIR"));
     m.mnuMarkAsFavorite_Click();
@@ -73,11 +73,11 @@ TEST_F(MainWindowTest, ResetClearsFavouritesStockShoppingAndCaches) {
     frmMain& m = start();
     ExecuteSQL("UPDATE Drinks SET Favorite = 1");
     ExecuteSQL("UPDATE Ingredients SET CurrentStock = 1, ShoppingList = 1");
-    for (const QString& f : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) CacheDrinkList(f, {});
+    for (const char* f : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) CacheDrinkList(f, {});
     m.mnuResetDatabase_Click();
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Drinks WHERE Favorite = 1"), 0);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM Ingredients WHERE CurrentStock = 1 OR ShoppingList = 1"), 0);
-    for (const QString& f : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) EXPECT_FALSE(IsDrinkListCached(f));
+    for (const char* f : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) EXPECT_FALSE(IsDrinkListCached(f));
 }
 
 TEST_F(MainWindowTest, SaveDrinkListOnExitToggles) {
@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, SaveDrinkListOnExitToggles) {
     m.mnuView_SaveDrinkListOnExit_Click();
     EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListInExit").toString(), "1");
     EXPECT_TRUE(checked(m, "mnuView_SaveDrinkListOnExit"));
-    m.menuItem("mnuView_SaveDrinkListOnExit")->trigger();  // through the menu as well
+    MenuItem(m, "mnuView_SaveDrinkListOnExit")->trigger();  // through the menu as well
     EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListInExit").toString(), "0");
     EXPECT_FALSE(checked(m, "mnuView_SaveDrinkListOnExit"));
 }

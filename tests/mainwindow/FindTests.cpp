@@ -206,8 +206,8 @@ TEST_F(FindTest, SearchesWithoutDrinksFindNothingAndKeepAValidRange) {
 }
 
 TEST_F(FindTest, OpensOnceAndCloseUnloadsForAFreshStart) {
-    main->menuItem("mnuFind")->trigger();
-    main->menuItem("mnuFind")->trigger();
+    MenuItem(*main, "mnuFind")->trigger();
+    MenuItem(*main, "mnuFind")->trigger();
     int windows = 0;
     for (QWidget* w : Forms::loaded()) windows += qobject_cast<frmFind*>(w) ? 1 : 0;
     EXPECT_EQ(windows, 1);

@@ -74,13 +74,13 @@ TEST_F(PourwiseTest, PauseZeroReturnsOnceTheTickMoves) {
 
 TEST_F(MainWindowTest, MenuLockCoversItsListOnly) {
     frmMain& m = start();
-    m.menuItem("mnuModifyDrink")->setEnabled(false);
+    MenuItem(m, "mnuModifyDrink")->setEnabled(false);
     DisableMainMenus();
-    EXPECT_FALSE(m.menuItem("mnuExit")->isEnabled());
-    EXPECT_FALSE(m.menuItem("mnuTips")->isEnabled());
+    EXPECT_FALSE(MenuItem(m, "mnuExit")->isEnabled());
+    EXPECT_FALSE(MenuItem(m, "mnuTips")->isEnabled());
     for (const char* free : {"mnuEdit_EditIngredients", "mnuAddCustom", "mnuBAL", "mnuMeasurement", "mnuConversion",
                              "mnuAbout", "mnuContent", "mnuView_SaveDrinkListOnExit"})
-        EXPECT_TRUE(m.menuItem(free)->isEnabled()) << free;
+        EXPECT_TRUE(MenuItem(m, free)->isEnabled()) << free;
     EnableMainMenus();
-    EXPECT_TRUE(m.menuItem("mnuModifyDrink")->isEnabled());
+    EXPECT_TRUE(MenuItem(m, "mnuModifyDrink")->isEnabled());
 }

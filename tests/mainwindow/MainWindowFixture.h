@@ -12,6 +12,13 @@
 #include <QAction>
 #include <QApplication>
 
+// A menu item by its object name, as a test finds any control.
+inline QAction* MenuItem(QWidget& window, const QString& name) {
+    auto* item = window.findChild<QAction*>(name);
+    EXPECT_NE(item, nullptr) << name.toStdString();
+    return item;
+}
+
 // Starts the program the way a user does (splash window, then main window)
 // in a temporary program folder and settings store.
 class MainWindowTest : public PourwiseTest {
@@ -40,13 +47,13 @@ protected:
     }
 
     static QStringList entries(frmMain& m) { return m.lstDrinks()->items(); }
-    static bool checked(frmMain& m, const char* item) { return m.menuItem(item)->isChecked(); }
+    static bool checked(frmMain& m, const char* item) { return MenuItem(m, item)->isChecked(); }
     static QString checkedView(frmMain& m) {
         QString found;
         for (const char* item : {"mnuView_ShowAllDrinks", "mnuView_SearchDrinksAvailableWithCurrentStock",
                                  "mnuView_SearchAllNonAlcoholicDrinks",
                                  "mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock", "mnuView_ShowFavorites"})
-            if (m.menuItem(item)->isChecked()) found += item;
+            if (MenuItem(m, item)->isChecked()) found += item;
         return found;
     }
     static void select(frmMain& m, const QString& name) { m.lstDrinks()->setListIndex(int(entries(m).indexOf(name))); }

@@ -1,4 +1,5 @@
 #include "ColorScheme.h"
+#include "CurrentDrink.h"
 #include "Colors.h"
 #include "Lib.h"
 #include "Lookups.h"
@@ -36,14 +37,14 @@ TEST_F(MainWindowTest, FavouriteAndSubmitItemsFollowTheDrink) {
     select(m, "GIN AND TONIC");
     const double unsubmitted = FindDrinkID("GIN AND TONIC");
     EXPECT_EQ(CurrentDrinkID, unsubmitted);
-    EXPECT_TRUE(m.menuItem("mnuSubmitDrink")->isVisible());
-    EXPECT_TRUE(m.menuItem("mnuMarkAsFavorite")->isVisible());
-    EXPECT_FALSE(m.menuItem("mnuRemoveFromFavorites")->isVisible());
+    EXPECT_TRUE(MenuItem(m, "mnuSubmitDrink")->isVisible());
+    EXPECT_TRUE(MenuItem(m, "mnuMarkAsFavorite")->isVisible());
+    EXPECT_FALSE(MenuItem(m, "mnuRemoveFromFavorites")->isVisible());
     select(m, "KIR");
-    EXPECT_FALSE(m.menuItem("mnuSubmitDrink")->isVisible());
+    EXPECT_FALSE(MenuItem(m, "mnuSubmitDrink")->isVisible());
     EXPECT_EQ(CurrentDrinkID, unsubmitted);  // kept from the last unsubmitted drink
-    EXPECT_FALSE(m.menuItem("mnuMarkAsFavorite")->isVisible());
-    EXPECT_TRUE(m.menuItem("mnuRemoveFromFavorites")->isVisible());
+    EXPECT_FALSE(MenuItem(m, "mnuMarkAsFavorite")->isVisible());
+    EXPECT_TRUE(MenuItem(m, "mnuRemoveFromFavorites")->isVisible());
 }
 
 TEST_F(MainWindowTest, BrokenRowsDoNotStopTheDisplay) {

@@ -24,7 +24,7 @@ TEST_F(MainWindowTest, FirstRunWritesDefaultsAndShowsAllDrinks) {
     EXPECT_FALSE(checked(m, "mnuView_SaveDrinkListOnExit"));
     EXPECT_EQ(Forms::find<frmSplash>(), nullptr);  // unloaded at the end of the load
     EXPECT_TRUE(m.lstDrinks()->isVisibleTo(&m));
-    EXPECT_TRUE(m.menuItem("mnuExit")->isEnabled());
+    EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
     EXPECT_TRUE(m.StatusBar1()->panelText(1).startsWith("Drinks loaded in "));
     EXPECT_EQ(LetterIndex[2], 0);   // BOURBON SOUR is entry 0
     EXPECT_EQ(LetterIndex[11], 2);  // KIR after BOURBON SOUR, GIN AND TONIC
@@ -57,9 +57,9 @@ TEST_F(MainWindowTest, StoredViewIsRestoredOnlyWhenAsked) {
 TEST_F(MainWindowTest, MissingDatabaseGivesAnEmptyListThatCanBeClosed) {
     frmMain& m = start(false);
     EXPECT_TRUE(entries(m).isEmpty());
-    EXPECT_TRUE(m.menuItem("mnuExit")->isEnabled());
-    EXPECT_TRUE(m.menuItem("mnuView_ShowAllDrinks")->isEnabled());
-    m.menuItem("mnuExit")->trigger();
+    EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
+    EXPECT_TRUE(MenuItem(m, "mnuView_ShowAllDrinks")->isEnabled());
+    MenuItem(m, "mnuExit")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(Forms::count(), 0);
 }

@@ -8,12 +8,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-namespace {
-QStringList sorted(QStringList l) {
-    l.sort(Qt::CaseInsensitive);
-    return l;
-}
-}  // namespace
 
 class ViewTest : public MainWindowTest {
 protected:
@@ -55,7 +49,7 @@ TEST_F(ViewTest, ComputedAndCachedPathsGiveTheSameList) {
         EXPECT_EQ(entries(m), c.expected);
         EXPECT_TRUE(m.StatusBar1()->panelText(1).startsWith("Drinks loaded in "));
         EXPECT_TRUE(m.TimerClearPerformance.isActive());
-        EXPECT_TRUE(m.menuItem("mnuExit")->isEnabled());
+        EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
     }
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
     // View 4 gives the same list from the non-alcoholic cache's candidates.
@@ -122,8 +116,8 @@ TEST_F(ViewTest, ProgressMovesAndYieldsEvery500Rows) {
 TEST_F(ViewTest, FailedLoadLeavesTheMenusUsable) {
     frmMain& m = *main;
     ExecuteSQL("DROP TABLE Settings");
-    m.menuItem("mnuView_SearchAllNonAlcoholicDrinks")->trigger();  // through the handler guard
-    EXPECT_TRUE(m.menuItem("mnuExit")->isEnabled());
+    MenuItem(m, "mnuView_SearchAllNonAlcoholicDrinks")->trigger();  // through the handler guard
+    EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
     EXPECT_TRUE(m.lstDrinks()->isVisibleTo(&m));
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);  // reported, not fatal
 }
@@ -151,7 +145,7 @@ TEST_F(ViewTest, LoadDrinksFollowsTheCheckedItem) {
     ExecuteSQL("UPDATE Drinks SET Favorite = 1 WHERE Name = ?", {EncodeText("NEW 0000")});
     m.LoadDrinks(false);
     EXPECT_EQ(entries(m), QStringList({"KIR", "NEW 0000"}));
-    for (const char* item : {"mnuView_ShowFavorites"}) m.menuItem(item)->setChecked(false);
+    for (const char* item : {"mnuView_ShowFavorites"}) MenuItem(m, item)->setChecked(false);
     m.LoadDrinks(false);  // nothing checked: nothing changes
     EXPECT_EQ(entries(m).size(), 2);
 }
@@ -185,7 +179,7 @@ TEST_F(ViewTest, ALoadStoppedInAnyHandlerUnlocksTheWindow) {
     RunGuarded([&] { m.LoadDrinks(false); });  // as an editor's reload would
     SetDoEventsObserver(nullptr);
     EXPECT_EQ(MsgBoxScript::shown().size(), 1);
-    EXPECT_TRUE(m.menuItem("mnuExit")->isEnabled());
+    EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
     EXPECT_FALSE(m.ProgressBar1()->isVisible());
     EXPECT_TRUE(m.close());
 }

@@ -3,6 +3,8 @@
 #include "DBLib.h"
 #include "DrinkListCache.h"
 #include "Lookups.h"
+#include "CommonDialog.h"
+#include "Modal.h"
 #include "MsgBox.h"
 #include "ProgramSettings.h"
 #include "SeedDatabase.h"
@@ -18,11 +20,17 @@ void PourwiseTest::SetUp() {
     qputenv("XDG_CONFIG_HOME", config_->path().toUtf8());
     ProgramSettings::reload();
     MsgBoxScript::install();
+    CommonDialogScript::install();
+    ModalScript::install();
     DrinkDatabase.reset();
     IngredientSet.reset();
 }
 
 void PourwiseTest::TearDown() {
+    EXPECT_TRUE(ModalScript::unanswered().isEmpty())
+        << "modal windows opened without a scripted answer: " << ModalScript::unanswered().join(", ").toStdString();
+    ModalScript::uninstall();
+    CommonDialogScript::uninstall();
     MsgBoxScript::uninstall();
     SetTickCountSource(nullptr);
     SetDoEventsObserver(nullptr);

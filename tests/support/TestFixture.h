@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Binds the windows of the libraries a test program links to the main
+// window's menu items; each test program defines it.
+void RegisterTestWindows();
+
 // Each test gets its own program folder and settings store, scripted message
-// boxes, and (with openDatabase) the small fixture database opened as the
-// program's connection.
+// boxes, common dialog and modal windows (no test ever waits on a real
+// dialog; a modal window a test did not answer fails it), and (with
+// openDatabase) the small fixture database opened as the program's
+// connection.
 class PourwiseTest : public ::testing::Test {
 protected:
     void SetUp() override;

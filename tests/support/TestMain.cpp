@@ -1,4 +1,5 @@
 #include "AppInfo.h"
+#include "TestFixture.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::productName());
     QApplication::setOrganizationName(AppInfo::companyName());
+    RegisterTestWindows();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -14,14 +14,30 @@ size_t collect(char* data, size_t size, size_t count, void* target) {
 struct CurlGlobal {
     CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
+
+// One easy handle, cleaned up on every path out.
+class CurlHandle {
+public:
+    CurlHandle() {
+        static CurlGlobal global;
+        handle_ = curl_easy_init();
+        if (!handle_) throw RuntimeError(Err::UrlRead, QStringLiteral("Cannot start the Internet transfer"));
+    }
+    ~CurlHandle() { curl_easy_cleanup(handle_); }
+    CurlHandle(const CurlHandle&) = delete;
+    CurlHandle& operator=(const CurlHandle&) = delete;
+    CURL* get() const { return handle_; }
+
+private:
+    CURL* handle_;
+};
 }  // namespace
 
 namespace UrlReader {
 
 QByteArray readBytes(const QString& url, int timeoutSeconds) {
-    static CurlGlobal global;
-    CURL* curl = curl_easy_init();
-    if (!curl) throw RuntimeError(Err::UrlRead, QStringLiteral("Cannot start the Internet transfer"));
+    CurlHandle handle;
+    CURL* curl = handle.get();
     QByteArray body;
     const QByteArray u = url.toUtf8();
     curl_easy_setopt(curl, CURLOPT_URL, u.constData());
@@ -32,7 +48,6 @@ QByteArray readBytes(const QString& url, int timeoutSeconds) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
     if (rc != CURLE_OK)
         throw RuntimeError(Err::UrlRead, QString::fromUtf8(curl_easy_strerror(rc)));
     return body;

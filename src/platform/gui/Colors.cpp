@@ -36,3 +36,16 @@ void SetForeColor(QWidget* w, quint32 rgb) {
     p.setColor(QPalette::ButtonText, c);
     w->setPalette(p);
 }
+
+void KeepSystemColors(QWidget* w) {
+    // Every role set explicitly, so the window's colours do not reach it.
+    const QPalette system = QApplication::palette();
+    QPalette p;
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = QPalette::ColorGroup(g);
+            const auto role = QPalette::ColorRole(r);
+            p.setBrush(group, role, system.brush(group, role));
+        }
+    w->setPalette(p);
+}

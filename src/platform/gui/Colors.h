@@ -12,3 +12,5 @@ quint32 SystemButtonFace();
 quint32 SystemWindowText();
 void SetBackColor(QWidget* w, quint32 rgb);
 void SetForeColor(QWidget* w, quint32 rgb);
+// The system colours, whatever the colours of the window around it.
+void KeepSystemColors(QWidget* w);

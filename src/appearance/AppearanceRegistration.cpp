@@ -1,0 +1,3 @@
+#include "AppearanceRegistration.h"
+
+void RegisterAppearanceWindows() {}

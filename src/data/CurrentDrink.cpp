@@ -1,0 +1,3 @@
+#include "CurrentDrink.h"
+
+double CurrentDrinkID = 0;

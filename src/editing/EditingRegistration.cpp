@@ -1,0 +1,3 @@
+#include "EditingRegistration.h"
+
+void RegisterEditingWindows() {}

@@ -1,0 +1,3 @@
+#include "ListsRegistration.h"
+
+void RegisterListsWindows() {}

@@ -1,0 +1,30 @@
+#include "SchemeColors.h"
+
+#include "ColorScheme.h"
+#include "Colors.h"
+#include "Skip.h"
+
+#include <QMenuBar>
+#include <QWidget>
+
+void ApplyColorScheme(QWidget* form, const SchemeRoles& roles) {
+    SkipOnFailure([&] { SetBackColor(form, ColorScheme.BackgroundColor); });
+    if (roles.everyControl) {
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            // Only the window's own controls, not the parts they are built of.
+            if (w->parentWidget() != form && !w->parentWidget()->inherits("QGroupBox") &&
+                w->parentWidget()->objectName() != QLatin1String("centralwidget"))
+                continue;
+            if (qobject_cast<QMenuBar*>(w)) continue;
+            SkipOnFailure([&] { SetBackColor(w, ColorScheme.BackgroundColor); });
+            SkipOnFailure([&] { SetForeColor(w, ColorScheme.TextColor); });
+        }
+    }
+    for (QWidget* w : roles.titles) SkipOnFailure([&] { SetForeColor(w, ColorScheme.TitleColor); });
+    for (QWidget* w : roles.boxes) {
+        SkipOnFailure([&] { SetBackColor(w, ColorScheme.TextListBoxColor); });
+        SkipOnFailure([&] { SetForeColor(w, ColorScheme.TextColor); });
+    }
+    for (QWidget* w : roles.buttons) SkipOnFailure([&] { SetBackColor(w, ColorScheme.ButtonColor); });
+    for (QMenuBar* bar : form->findChildren<QMenuBar*>()) SkipOnFailure([&] { KeepSystemColors(bar); });
+}

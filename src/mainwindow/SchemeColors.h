@@ -1,0 +1,19 @@
+#pragma once
+#include <QList>
+
+class QWidget;
+
+// The controls of a window by the part of the colour scheme they take.
+struct SchemeRoles {
+    // First every control: back colour BackgroundColor, fore colour
+    // TextColor (controls without the property are passed over).
+    bool everyControl = true;
+    QList<QWidget*> titles;   // caption labels: fore colour TitleColor
+    QList<QWidget*> boxes;    // lists, text and combo boxes: back TextListBoxColor, fore TextColor
+    QList<QWidget*> buttons;  // back colour ButtonColor
+};
+
+// Applies the program's colour scheme to a window as it loads, in the order
+// above; the window itself takes BackgroundColor. A statement that fails is
+// skipped and the rest goes on. Menu bars keep the system colours.
+void ApplyColorScheme(QWidget* form, const SchemeRoles& roles);

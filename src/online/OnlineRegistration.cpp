@@ -1,0 +1,3 @@
+#include "OnlineRegistration.h"
+
+void RegisterOnlineWindows() {}

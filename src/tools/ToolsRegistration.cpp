@@ -1,0 +1,3 @@
+#include "ToolsRegistration.h"
+
+void RegisterToolsWindows() {}

@@ -1,0 +1,8 @@
+#include "ListsRegistration.h"
+#include "MainWindowRegistration.h"
+#include "TestFixture.h"
+
+void RegisterTestWindows() {
+    RegisterMainWindows();
+    RegisterListsWindows();
+}

@@ -1,0 +1,4 @@
+#include "MainWindowRegistration.h"
+#include "TestFixture.h"
+
+void RegisterTestWindows() { RegisterMainWindows(); }

@@ -1,0 +1,8 @@
+#include "OnlineRegistration.h"
+#include "MainWindowRegistration.h"
+#include "TestFixture.h"
+
+void RegisterTestWindows() {
+    RegisterMainWindows();
+    RegisterOnlineWindows();
+}

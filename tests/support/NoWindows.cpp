@@ -1,0 +1,4 @@
+#include "TestFixture.h"
+
+// Test programs without windows register none.
+void RegisterTestWindows() {}

@@ -1,0 +1,8 @@
+#include "ToolsRegistration.h"
+#include "MainWindowRegistration.h"
+#include "TestFixture.h"
+
+void RegisterTestWindows() {
+    RegisterMainWindows();
+    RegisterToolsWindows();
+}
