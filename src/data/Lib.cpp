@@ -55,6 +55,23 @@ double roundEven(double d) { return std::nearbyint(d); }
 QString EncodeText(const QVariant& source) { return rotate(source, EncodingShift); }
 QString DecodeText(const QVariant& source) { return rotate(source, -EncodingShift); }
 
+QString Trim(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == QLatin1Char(' ')) ++start;
+    while (end > start && text.at(end - 1) == QLatin1Char(' ')) --end;
+    return text.mid(start, end - start);
+}
+
+QString UCase(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const QString upper = QString(c).toUpper();
+        if (upper.size() == 1 && CodePage::holds(upper)) c = upper.at(0);
+    }
+    return out;
+}
+
 QString ProperCase(const QString& text) {
     QString out = text;
     bool startOfWord = true;

@@ -8,6 +8,13 @@ constexpr int EncodingShift = 77;
 QString EncodeText(const QVariant& source);
 QString DecodeText(const QVariant& source);
 
+// Leading and trailing blanks removed; tabs and line breaks are kept.
+QString Trim(const QString& text);
+// Upper case within the Western code page: a character whose upper case
+// lies outside it (or is two letters, as for "ß") stays as it is, so every
+// name typed can be stored and found again.
+QString UCase(const QString& text);
+
 // First letter of every word upper case, the rest lower; words are separated
 // by blanks, tabs and line breaks.
 QString ProperCase(const QString& text);

@@ -12,7 +12,7 @@ QVariant firstValue(const QString& sql, const QVariantList& params = {}) {
     return v;
 }
 
-bool given(const QString& text) { return !text.trimmed().isEmpty(); }
+bool given(const QString& text) { return !Trim(text).isEmpty(); }
 }  // namespace
 
 QString GetGlassTypeName(qint16 GlassID) {
@@ -39,7 +39,7 @@ qint32 FindIngredientID(const QString& IngredientName) {
 
 qint32 FindDrinkID(const QString& DrinkName) {
     RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID FROM Drinks WHERE Name=?"),
-                                            {EncodeText(DrinkName.toUpper())});
+                                            {EncodeText(UCase(DrinkName))});
     return rs->eof() ? -1 : CLng(rs->field(0));
 }
 

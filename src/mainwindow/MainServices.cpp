@@ -1,6 +1,7 @@
 #include "MainServices.h"
 
 #include "LetterIndex.h"
+#include "Lib.h"
 #include "ListBox.h"
 #include "MsgBox.h"
 #include "ProgramSettings.h"
@@ -64,7 +65,7 @@ qint32 CopyListToCombo(ListBox* SourceList, QComboBox* TargetCombo) {
 }
 
 bool CheckIngredientEntered(QComboBox* IngredientCombo, QLineEdit* AmountBox) {
-    if (!AmountBox->text().trimmed().isEmpty() && IngredientCombo->currentText().trimmed().isEmpty()) {
+    if (!Trim(AmountBox->text()).isEmpty() && Trim(IngredientCombo->currentText()).isEmpty()) {
         MsgBox("Please Enter Ingredient", vbOKCancel, "Ingredient");
         IngredientCombo->setFocus();
         return false;

@@ -31,7 +31,7 @@ void frmMain::mnuAdd_Click() {
 
 void frmMain::mnuModifyDrink_Click() {
     ProgressBar1()->setVisible(true);
-    if (!lstDrinks()->Text().trimmed().isEmpty() && hasWindow(&Ui::frmMain::mnuModifyDrink)) {
+    if (!Trim(lstDrinks()->Text()).isEmpty() && hasWindow(&Ui::frmMain::mnuModifyDrink)) {
         StatusBar1()->setPanelText(1, QStringLiteral("Loading Please Wait....."));
         openWindow(&Ui::frmMain::mnuModifyDrink);
     }
@@ -41,7 +41,7 @@ void frmMain::mnuModifyDrink_Click() {
 
 void frmMain::mnuDelete_Click() {
     const QString name = lstDrinks()->Text();
-    if (name.trimmed().isEmpty()) return;
+    if (Trim(name).isEmpty()) return;
     if (MsgBox("Are you sure you want to permanately delete this drink?", vbYesNo, "Delete Confirmation") != vbYes)
         return;
     const qint32 id = FindDrinkID(name);
@@ -83,7 +83,7 @@ void frmMain::mnuRemoveFromFavorites_Click() {
 }
 
 void frmMain::mnuSubmitDrink_Click() {
-    if (lstDrinks()->Text().trimmed().isEmpty()) return;
+    if (Trim(lstDrinks()->Text()).isEmpty()) return;
     SetRegistryValue(SettingsKey(), "neverAsk", "0", REG_SZ);
     openWindow(&Ui::frmMain::mnuSubmitDrink);
     lstDrinks_Click();

@@ -70,3 +70,25 @@ TEST(ProperCaseTest, Words) {
     EXPECT_EQ(ProperCase("7-up"), "7-up");
     EXPECT_EQ(ProperCase("blue\tcuracao\nliqueur"), "Blue\tCuracao\nLiqueur");
 }
+
+TEST(TextRules, TrimRemovesBlanksOnlyAndUpperCaseStaysInTheCodePage) {
+    EXPECT_EQ(Trim(QStringLiteral("  lime juice  ")), QStringLiteral("lime juice"));
+    EXPECT_EQ(Trim(QStringLiteral(" \tdash\n ")), QStringLiteral("\tdash\n"));
+    EXPECT_EQ(Trim(QStringLiteral("   ")), QString());
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"margarita", "MARGARITA"},
+        {"piña colada", "PIÑA COLADA"},
+        {"straße", "STRAßE"},  // no single upper-case letter in the page
+        {"µ shot", "µ SHOT"},  // its upper case lies outside the page
+        {"crème brûlée", "CRÈME BRÛLÉE"},
+    };
+    for (const auto& c : cases) {
+        const QString stored = UCase(QString::fromUtf8(c.typed));
+        EXPECT_EQ(stored, QString::fromUtf8(c.stored)) << c.typed;
+        EXPECT_TRUE(CodePage::holds(stored)) << c.typed;
+    }
+    EXPECT_EQ(UCase(QString::fromUtf8("ÿ")), QString::fromUtf8("Ÿ"));  // Ÿ is in the page (0x9F)
+}

@@ -33,6 +33,12 @@ QChar ansiChar(int code) {
     return QChar(char16_t(code));
 }
 
+bool holds(const QString& text) {
+    for (QChar c : text)
+        if (ansiChar(ansiCode(c)) != c) return false;
+    return true;
+}
+
 QByteArray fromUnicode(const QString& text) {
     QByteArray out;
     out.reserve(text.size());

@@ -10,5 +10,7 @@ namespace CodePage {
 int ansiCode(QChar c);           // 0..255
 QChar ansiChar(int code);        // code 0..255
 QByteArray fromUnicode(const QString& text);
+// Whether every character of the text has a place in the page.
+bool holds(const QString& text);
 QString toUnicode(const QByteArray& bytes);
 }  // namespace CodePage
