@@ -4,7 +4,7 @@
 #include <vector>
 
 // Text-to-text map with chained buckets over one growable slot array. Freed
-// slotArray are reused last-in first-out; the order is observable through Keys.
+// slots are reused last-in first-out; the order is observable through Keys.
 class HashTable {
 public:
     HashTable() { Class_Initialize(); }
@@ -21,7 +21,7 @@ public:
     QStringList Values() const;
 
     // For tests and measurements: which slot holds a key (0 = none), and
-    // how many slotArray the array has (index 0 unused).
+    // how many slots the array has (index 0 unused).
     qint32 slotOf(const QString& Key);
     qint32 slotCapacity() const { return qint32(slotArray.size()) - 1; }
 

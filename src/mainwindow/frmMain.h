@@ -99,8 +99,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    friend void DisableMainMenus();
-    friend void EnableMainMenus();
     void RestoreDrinkListSelection();
     void ShowEditPopup(int Button);
     void connectHandlers();

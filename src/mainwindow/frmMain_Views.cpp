@@ -45,8 +45,6 @@ void setMaximum(QProgressBar* bar, double expected, int margin) {
 }
 }  // namespace
 
-QString FormatLoadSeconds(quint32 ms) { return formatSeconds(ms); }
-
 // Marks the load in progress, also when it stops with a failure.
 template <class F>
 void frmMain::runLoad(F body) {

@@ -19,7 +19,6 @@ public:
     void clear();
     // Merges pending entries; returns the committed list.
     const QStringList& entries();
-    bool hasPending() const { return !pending_.isEmpty(); }
 
 signals:
     void aboutToMerge();
