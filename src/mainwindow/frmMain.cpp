@@ -47,12 +47,10 @@ static void initArtwork() { Q_INIT_RESOURCE(mainwindow); }
 frmMain* MainForm() { return Forms::find<frmMain>(); }
 
 void frmMain::RegisterOpener(MenuItem item, Opener open) {
-    for (auto& [bound, existing] : openers())
-        if (bound == item) {
-            existing = std::move(open);
-            return;
-        }
-    openers().emplace_back(item, std::move(open));
+    auto& all = openers();
+    // An empty opener unbinds the item.
+    std::erase_if(all, [item](const auto& entry) { return entry.first == item; });
+    if (open) all.emplace_back(item, std::move(open));
 }
 
 void frmMain::ClearOpeners() { openers().clear(); }
