@@ -26,9 +26,9 @@ void BuildSyntheticDatabase(const QString& path, const QString& password, int dr
     QStringList names, indexes;
     {
         const QString sql = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
-        for (Recordset rs(db, sql, db->acquire(sql)); !rs.eof(); rs.moveNext()) {
-            names << rs.field(0).toString();
-            indexes << rs.field(1).toString();
+        for (RecordsetPtr rs = db->query(sql); !rs->eof(); rs->moveNext()) {
+            names << rs->field(0).toString();
+            indexes << rs->field(1).toString();
         }
     }
     for (const QString& name : names) db->executeScript("DROP INDEX " + name);

@@ -8,7 +8,12 @@
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 std::shared_ptr<Database> DrinkDatabase;
 
@@ -27,16 +32,80 @@ int compareNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
 }
 }  // namespace
 
+// ---- StatementHandle ----
+
+StatementHandle::StatementHandle(StatementHandle&& other) noexcept
+    : db_(std::exchange(other.db_, nullptr)), sql_(std::move(other.sql_)), stmt_(std::exchange(other.stmt_, nullptr)) {}
+
+StatementHandle& StatementHandle::operator=(StatementHandle&& other) noexcept {
+    if (this != &other) {
+        giveBack();
+        db_ = std::exchange(other.db_, nullptr);
+        sql_ = std::move(other.sql_);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+    }
+    return *this;
+}
+
+StatementHandle::~StatementHandle() { giveBack(); }
+
+void StatementHandle::giveBack() noexcept {
+    if (stmt_ && db_) db_->release(sql_, stmt_);
+    stmt_ = nullptr;
+    db_ = nullptr;
+}
+
 // ---- Database ----
 
+namespace {
+// The cause of a failed open in words a user can act on.
+QString openFailure(const QString& path, int code, const QString& engineText, int systemErrno) {
+    switch (code & 0xFF) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("Not a valid password, or '%1' is not a drink database.").arg(path);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("The drink database '%1' is damaged: %2").arg(path, engineText);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("The drink database '%1' is in use by another program: %2").arg(path, engineText);
+    case SQLITE_CANTOPEN:
+        if (systemErrno == EACCES || systemErrno == EPERM)
+            return QStringLiteral("Permission denied: the drink database '%1' cannot be opened.").arg(path);
+        break;
+    default:
+        break;
+    }
+    QString text = QStringLiteral("Could not open the drink database '%1': %2").arg(path, engineText);
+    if (systemErrno != 0) text += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemErrno)));
+    return text;
+}
+}  // namespace
+
 std::shared_ptr<Database> Database::open(const QString& path, const QString& password, bool create) {
+    // What the engine would only call "unable to open", said plainly; and a
+    // pipe or device would block the first read for ever.
+    const QFileInfo info(path);
+    if (!create || info.exists()) {
+        if (!info.exists())
+            throw RuntimeError(Err::Database, QStringLiteral("The drink database '%1' is missing.").arg(path),
+                               SQLITE_CANTOPEN);
+        if (!info.isFile())
+            throw RuntimeError(Err::Database, QStringLiteral("'%1' is not a file, so it is not a drink database.").arg(path),
+                               SQLITE_CANTOPEN);
+        if (!info.isReadable())
+            throw RuntimeError(Err::Database,
+                               QStringLiteral("Permission denied: the drink database '%1' cannot be read.").arg(path),
+                               SQLITE_CANTOPEN);
+    }
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = raw ? engineMessage(raw) : QString::fromUtf8(sqlite3_errstr(rc));
+        const int code = raw ? sqlite3_extended_errcode(raw) : rc;
+        const int sysErr = raw ? sqlite3_system_errno(raw) : 0;
         sqlite3_close(raw);
-        throw RuntimeError(Err::Database, QStringLiteral("Could not open the drink database '%1': %2").arg(path, msg));
+        throw RuntimeError(Err::Database, openFailure(path, code, msg, sysErr), code);
     }
     std::shared_ptr<Database> db(new Database(raw));
     sqlite3_create_collation_v2(raw, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
@@ -52,11 +121,8 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
     if (prc == SQLITE_OK) prc = sqlite3_step(probe);
     sqlite3_finalize(probe);
     if (prc != SQLITE_ROW) {
-        const QString msg = engineMessage(raw);
-        throw RuntimeError(Err::Database,
-                           prc == SQLITE_NOTADB
-                               ? QStringLiteral("Not a valid password, or '%1' is not a drink database.").arg(path)
-                               : QStringLiteral("Could not open the drink database '%1': %2").arg(path, msg));
+        const int code = sqlite3_extended_errcode(raw);
+        throw RuntimeError(Err::Database, openFailure(path, code, engineMessage(raw), sqlite3_system_errno(raw)), code);
     }
     return db;
 }
@@ -67,22 +133,19 @@ Database::~Database() {
     sqlite3_close_v2(db_);
 }
 
-void Database::fail(int rc) const {
-    Q_UNUSED(rc);
-    throw RuntimeError(Err::Database, engineMessage(db_));
-}
+void Database::fail() const { throw RuntimeError(Err::Database, engineMessage(db_), sqlite3_extended_errcode(db_)); }
 
-sqlite3_stmt* Database::acquire(const QString& sql) {
+StatementHandle Database::acquire(const QString& sql) {
     lastUse_[sql] = ++useCount_;
     auto it = idle_.find(sql);
-    if (it != idle_.end() && !it->isEmpty()) return it->takeLast();
+    if (it != idle_.end() && !it->isEmpty()) return StatementHandle(this, sql, it->takeLast());
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        fail(rc);
+        fail();
     }
     if (!stmt) throw RuntimeError(Err::Database, QStringLiteral("The statement is empty."));
     // One statement a call: anything after it would be silently dropped.
@@ -90,33 +153,42 @@ sqlite3_stmt* Database::acquire(const QString& sql) {
         sqlite3_finalize(stmt);
         throw RuntimeError(Err::Database, QStringLiteral("Characters found after end of SQL statement."));
     }
-    return stmt;
+    return StatementHandle(this, sql, stmt);
 }
 
-void Database::release(const QString& sql, sqlite3_stmt* stmt) {
+void Database::release(const QString& sql, sqlite3_stmt* stmt) noexcept {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (idle_.size() >= kMaxCachedStatements && !idle_.contains(sql)) {
-        // Make room by dropping the statement used longest ago.
-        auto oldest = idle_.end();
-        quint64 oldestUse = std::numeric_limits<quint64>::max();
-        for (auto it = idle_.begin(); it != idle_.end(); ++it) {
-            const quint64 use = lastUse_.value(it.key());
-            if (use < oldestUse) {
-                oldestUse = use;
-                oldest = it;
+    try {
+        if (idle_.size() >= kMaxCachedStatements && !idle_.contains(sql)) {
+            // Make room by dropping the statement used longest ago.
+            auto oldest = idle_.end();
+            quint64 oldestUse = std::numeric_limits<quint64>::max();
+            for (auto it = idle_.begin(); it != idle_.end(); ++it) {
+                const quint64 use = lastUse_.value(it.key());
+                if (use < oldestUse) {
+                    oldestUse = use;
+                    oldest = it;
+                }
+            }
+            if (oldest != idle_.end()) {
+                for (sqlite3_stmt* s : *oldest) sqlite3_finalize(s);
+                lastUse_.remove(oldest.key());
+                idle_.erase(oldest);
             }
         }
-        if (oldest != idle_.end()) {
-            for (sqlite3_stmt* s : *oldest) sqlite3_finalize(s);
-            lastUse_.remove(oldest.key());
-            idle_.erase(oldest);
-        }
+        idle_[sql].append(stmt);
+    } catch (...) {
+        sqlite3_finalize(stmt);  // no room to keep it: it is simply not reused
     }
-    idle_[sql].append(stmt);
 }
 
-bool Database::isReadOnly(sqlite3_stmt* stmt) const { return sqlite3_stmt_readonly(stmt) != 0; }
+bool Database::hasDrinkTables() {
+    const QStringList tables = {"Drinks", "DrinkInfo", "Ingredients", "GlassTypes", "Tips", "Settings"};
+    RecordsetPtr rs = query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN (?, ?, ?, ?, ?, ?)"),
+                            QVariantList(tables.begin(), tables.end()));
+    return rs->field(0).toLongLong() == tables.size();
+}
 
 void Database::bind(sqlite3_stmt* stmt, const QVariantList& params) const {
     const int expected = sqlite3_bind_parameter_count(stmt);
@@ -141,27 +213,25 @@ void Database::bind(sqlite3_stmt* stmt, const QVariantList& params) const {
             }
             }
         }
-        if (rc != SQLITE_OK) fail(rc);
+        if (rc != SQLITE_OK) fail();
     }
 }
 
 void Database::execute(const QString& sql, const QVariantList& params) {
-    sqlite3_stmt* stmt = acquire(sql);
+    StatementHandle stmt = acquire(sql);
+    bind(stmt.get(), params);
     int rc;
-    try {
-        bind(stmt, params);
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-    } catch (...) {
-        release(sql, stmt);
-        throw;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) {
-        const QString msg = engineMessage(db_);
-        release(sql, stmt);
-        throw RuntimeError(Err::Database, msg);
-    }
-    release(sql, stmt);
+    if (rc != SQLITE_DONE) fail();
+}
+
+RecordsetPtr Database::query(const QString& sql, const QVariantList& params) {
+    StatementHandle stmt = acquire(sql);
+    if (sqlite3_stmt_readonly(stmt.get()) == 0)
+        throw RuntimeError(Err::Database, QStringLiteral("A query cannot change the database: ") + sql);
+    bind(stmt.get(), params);
+    return std::make_unique<Recordset>(shared_from_this(), std::move(stmt));
 }
 
 void Database::executeScript(const QString& sql) {
@@ -169,7 +239,7 @@ void Database::executeScript(const QString& sql) {
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "error");
         sqlite3_free(err);
-        throw RuntimeError(Err::Database, msg);
+        throw RuntimeError(Err::Database, msg, sqlite3_extended_errcode(db_));
     }
 }
 
@@ -255,61 +325,59 @@ void ReadBatch::resume() {
 
 // ---- Recordset ----
 
-Recordset::Recordset(std::shared_ptr<Database> db, QString sql, sqlite3_stmt* stmt)
-    : db_(std::move(db)), sql_(std::move(sql)), stmt_(stmt) {
+Recordset::Recordset(std::shared_ptr<Database> db, StatementHandle stmt) : db_(std::move(db)), stmt_(std::move(stmt)) {
     step();
     row_ = 0;
 }
 
-Recordset::~Recordset() { close(); }
+Recordset::~Recordset() = default;
 
 void Recordset::close() {
-    if (stmt_) {
-        db_->release(sql_, stmt_);
-        stmt_ = nullptr;
-        eof_ = true;
-    }
+    stmt_.giveBack();
+    eof_ = true;
 }
 
 void Recordset::step() {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = sqlite3_step(stmt_.get());
     if (rc == SQLITE_ROW) {
         eof_ = false;
     } else if (rc == SQLITE_DONE) {
         eof_ = true;
     } else {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)));
+        sqlite3* owner = sqlite3_db_handle(stmt_.get());
+        const RuntimeError error(Err::Database, engineMessage(owner), sqlite3_extended_errcode(owner));
         close();
-        throw RuntimeError(Err::Database, msg);
+        throw error;
     }
 }
 
 void Recordset::moveNext() {
-    if (eof_ || !stmt_) throw RuntimeError(Err::NoCurrentRecord);
+    if (eof_ || !stmt_.get()) throw RuntimeError(Err::NoCurrentRecord);
     ++row_;
     step();
 }
 
-int Recordset::fieldCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+int Recordset::fieldCount() const { return stmt_.get() ? sqlite3_column_count(stmt_.get()) : 0; }
 
 QString Recordset::fieldName(int index) const {
-    return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, index)) : QString();
+    return stmt_.get() ? QString::fromUtf8(sqlite3_column_name(stmt_.get(), index)) : QString();
 }
 
 QVariant Recordset::field(int index) const {
-    if (eof_ || !stmt_) throw RuntimeError(Err::NoCurrentRecord);
-    if (index < 0 || index >= sqlite3_column_count(stmt_))
-        throw RuntimeError(3265, QStringLiteral("Item not found in this collection."));
-    switch (sqlite3_column_type(stmt_, index)) {
+    if (eof_ || !stmt_.get()) throw RuntimeError(Err::NoCurrentRecord);
+    sqlite3_stmt* st = stmt_.get();
+    if (index < 0 || index >= sqlite3_column_count(st))
+        throw RuntimeError(Err::ItemNotFound);
+    switch (sqlite3_column_type(st, index)) {
     case SQLITE_NULL: return QVariant();
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(stmt_, index)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, index));
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, index)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, index));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, index)),
-                                   sqlite3_column_bytes(stmt_, index)));
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, index)),
+                                   sqlite3_column_bytes(st, index)));
     default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)),
-                                          sqlite3_column_bytes(stmt_, index)));
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, index)),
+                                          sqlite3_column_bytes(st, index)));
     }
 }
 
@@ -317,7 +385,7 @@ QVariant Recordset::field(const QString& name) const {
     const int n = fieldCount();
     for (int i = 0; i < n; ++i)
         if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0) return field(i);
-    throw RuntimeError(3265, QStringLiteral("Item not found in this collection."));
+    throw RuntimeError(Err::ItemNotFound);
 }
 
 // ---- EditableRecordset ----
@@ -325,8 +393,7 @@ QVariant Recordset::field(const QString& name) const {
 EditableRecordset::EditableRecordset(std::shared_ptr<Database> db, QString table)
     : db_(std::move(db)), table_(std::move(table)) {
     // The table must exist, as opening it would require.
-    RecordsetPtr probe(new Recordset(db_, "SELECT * FROM " + table_ + " LIMIT 0",
-                                     db_->acquire("SELECT * FROM " + table_ + " LIMIT 0")));
+    db_->query("SELECT * FROM " + table_ + " LIMIT 0");
 }
 
 void EditableRecordset::AddNew() {
@@ -336,7 +403,7 @@ void EditableRecordset::AddNew() {
 }
 
 void EditableRecordset::setField(const QString& name, const QVariant& value) {
-    if (!adding_) throw RuntimeError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    if (!adding_) throw RuntimeError(Err::UpdateWithoutAddNew);
     QVariant stored = value;
     if (!value.isNull()) {
         switch (columnType(table_, name)) {
@@ -345,7 +412,7 @@ void EditableRecordset::setField(const QString& name, const QVariant& value) {
         case ColumnType::Boolean: stored = QVariant(CBool(value)); break;
         case ColumnType::Text: stored = QVariant(value.toString()); break;
         case ColumnType::Unknown:
-            throw RuntimeError(3265, QStringLiteral("Item not found in this collection."));
+            throw RuntimeError(Err::ItemNotFound);
         }
     }
     const int at = names_.indexOf(name, 0);
@@ -358,7 +425,7 @@ void EditableRecordset::setField(const QString& name, const QVariant& value) {
 }
 
 void EditableRecordset::Update() {
-    if (!adding_) throw RuntimeError(3020, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    if (!adding_) throw RuntimeError(Err::UpdateWithoutAddNew);
     adding_ = false;
     QString sql;
     if (names_.isEmpty()) {
@@ -377,28 +444,44 @@ QString DrinkDatabasePath() { return ProgramFile(QStringLiteral("Pourwise.dat"))
 
 void ConnectDatabase() { OpenDrinkDatabase(); }
 
+namespace {
+QString& openFailureText() {
+    static QString cause;
+    return cause;
+}
+}  // namespace
+
 void OpenDrinkDatabase() {
-    DrinkDatabase = Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword());
+    const QString path = DrinkDatabasePath();
+    try {
+        std::shared_ptr<Database> db = Database::open(path, ProgramSettings::databasePassword());
+        // An empty file opens as an empty database: it is still no drink database.
+        if (!db->hasDrinkTables())
+            throw RuntimeError(Err::Database,
+                               QFileInfo(path).size() == 0
+                                   ? QStringLiteral("The drink database '%1' is empty.").arg(path)
+                                   : QStringLiteral("'%1' is not a drink database: its tables are missing.").arg(path),
+                               SQLITE_NOTADB);
+        DrinkDatabase = std::move(db);
+        openFailureText().clear();
+    } catch (const RuntimeError& e) {
+        openFailureText() = e.description();
+        throw;
+    }
 }
 
+QString DrinkDatabaseOpenFailure() { return openFailureText(); }
+
 static std::shared_ptr<Database> connection() {
-    if (!DrinkDatabase) throw RuntimeError(91, QStringLiteral("The drink database is not open."));
+    if (!DrinkDatabase) {
+        const QString cause = openFailureText();
+        throw RuntimeError(Err::ObjectNotSet, cause.isEmpty() ? QStringLiteral("The drink database is not open.")
+                                                              : QStringLiteral("The drink database is not open. ") + cause);
+    }
     return DrinkDatabase;
 }
 
-RecordsetPtr OpenReadOnlyRecordset(const QString& SQL, const QVariantList& params) {
-    auto db = connection();
-    sqlite3_stmt* stmt = db->acquire(SQL);
-    try {
-        if (!db->isReadOnly(stmt))
-            throw RuntimeError(Err::Database, QStringLiteral("A query cannot change the database: ") + SQL);
-        db->bind(stmt, params);
-    } catch (...) {
-        db->release(SQL, stmt);
-        throw;
-    }
-    return std::make_unique<Recordset>(db, SQL, stmt);
-}
+RecordsetPtr OpenReadOnlyRecordset(const QString& SQL, const QVariantList& params) { return connection()->query(SQL, params); }
 
 void ExecuteSQL(const QString& SQL, const QVariantList& params) { connection()->execute(SQL, params); }
 

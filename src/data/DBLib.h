@@ -9,12 +9,42 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+class Database;
+class Recordset;
+using RecordsetPtr = std::unique_ptr<Recordset>;
+
+// A prepared statement on loan from its connection's cache. Move-only; it
+// goes back to the cache (reset, bindings cleared) when it is destroyed, so
+// no path out of a caller, a throw included, can lose or double-return it.
+// Only the data layer can use what it holds.
+class StatementHandle {
+public:
+    StatementHandle() = default;
+    StatementHandle(StatementHandle&& other) noexcept;
+    StatementHandle& operator=(StatementHandle&& other) noexcept;
+    StatementHandle(const StatementHandle&) = delete;
+    StatementHandle& operator=(const StatementHandle&) = delete;
+    ~StatementHandle();
+
+private:
+    friend class Database;
+    friend class Recordset;
+    StatementHandle(Database* db, QString sql, sqlite3_stmt* stmt) : db_(db), sql_(std::move(sql)), stmt_(stmt) {}
+    void giveBack() noexcept;
+    sqlite3_stmt* get() const { return stmt_; }
+    Database* db_ = nullptr;  // the connection outlives its handles
+    QString sql_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
 // One open, password-protected drink database. Statements are prepared once
 // and reused; a statement still held by an open result set is not shared.
 class Database : public std::enable_shared_from_this<Database> {
 public:
     // Opens an existing file read-write (shared). With `create` a missing
-    // file is made. Throws RuntimeError with the engine's message.
+    // file is made. Throws RuntimeError with the engine's message and code;
+    // the description names the cause (missing, not a file, permission,
+    // wrong password or not a database, damaged, locked).
     static std::shared_ptr<Database> open(const QString& path, const QString& password, bool create = false);
     ~Database();
     Database(const Database&) = delete;
@@ -22,11 +52,12 @@ public:
 
     void execute(const QString& sql, const QVariantList& params = {});
     void executeScript(const QString& sql);  // several statements, no parameters
-    sqlite3_stmt* acquire(const QString& sql);
-    void release(const QString& sql, sqlite3_stmt* stmt);
-    [[noreturn]] void fail(int rc) const;
-    bool isReadOnly(sqlite3_stmt* stmt) const;
-    void bind(sqlite3_stmt* stmt, const QVariantList& params) const;
+    // A read-only query, positioned on its first row.
+    RecordsetPtr query(const QString& sql, const QVariantList& params = {});
+    // A prepared statement from the cache, for a Recordset.
+    StatementHandle acquire(const QString& sql);
+    // True when every table the program uses is there.
+    bool hasDrinkTables();
 
     // Savepoints, so that transactions nest.
     void begin();
@@ -34,7 +65,12 @@ public:
     void rollback();
 
 private:
+    friend class StatementHandle;
+    friend class Recordset;
     explicit Database(sqlite3* db) : db_(db) {}
+    [[noreturn]] void fail() const;
+    void bind(sqlite3_stmt* stmt, const QVariantList& params) const;
+    void release(const QString& sql, sqlite3_stmt* stmt) noexcept;
     sqlite3* db_;
     QHash<QString, QList<sqlite3_stmt*>> idle_;
     QHash<QString, quint64> lastUse_;
@@ -45,7 +81,7 @@ private:
 // A forward-only, read-only result set positioned on its first row.
 class Recordset {
 public:
-    Recordset(std::shared_ptr<Database> db, QString sql, sqlite3_stmt* stmt);
+    Recordset(std::shared_ptr<Database> db, StatementHandle stmt);
     ~Recordset();
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
@@ -63,13 +99,11 @@ public:
 
 private:
     void step();
-    std::shared_ptr<Database> db_;
-    QString sql_;
-    sqlite3_stmt* stmt_;
+    std::shared_ptr<Database> db_;  // declared first: the statement goes back before the connection can
+    StatementHandle stmt_;
     bool eof_ = false;
     qint64 row_ = 0;
 };
-using RecordsetPtr = std::unique_ptr<Recordset>;
 
 // An updatable view on one table, used only to add rows field by field.
 class EditableRecordset {
@@ -125,7 +159,12 @@ extern std::shared_ptr<Database> DrinkDatabase;
 
 QString DrinkDatabasePath();
 void ConnectDatabase();
+// Opens the program's file. A file that opens but holds no drink database
+// (an empty file, another database) fails too. A failure keeps its cause:
+// every later use of the missing connection names it.
 void OpenDrinkDatabase();
+// Why the last OpenDrinkDatabase failed; empty after a success.
+QString DrinkDatabaseOpenFailure();
 // Every name a user typed or chose goes in `params`, bound to the "?" marks.
 RecordsetPtr OpenReadOnlyRecordset(const QString& SQL, const QVariantList& params = {});
 void ExecuteSQL(const QString& SQL, const QVariantList& params = {});

@@ -2,6 +2,8 @@
 
 #include "DBLib.h"
 #include "Lib.h"
+#include "RuntimeError.h"
+#include "Schema.h"
 
 namespace {
 // Field 0 of the first row; the engine's no-current-row error when there is none.
@@ -13,6 +15,21 @@ QVariant firstValue(const QString& sql, const QVariantList& params = {}) {
 }
 
 bool given(const QString& text) { return !Trim(text).isEmpty(); }
+
+// The table and column names a count joins into its text: only the
+// database's own, so no other text ever reaches the statement.
+QString knownTable(const QString& table) {
+    if (!IsKnownTable(table))
+        throw RuntimeError(Err::InvalidProcedureCall, QStringLiteral("There is no table named '%1' to count.").arg(table));
+    return table;
+}
+
+QString knownColumn(const QString& table, const QString& column) {
+    if (!IsKnownColumn(table, column))
+        throw RuntimeError(Err::InvalidProcedureCall,
+                           QStringLiteral("The table '%1' has no column named '%2' to count by.").arg(table, column));
+    return column;
+}
 }  // namespace
 
 QString GetGlassTypeName(qint16 GlassID) {
@@ -50,13 +67,13 @@ double CountRecords(const QString& TableName, const QString& Filter) {
             "SELECT DISTINCT COUNT(Drinks.Name) FROM (Drinks INNER JOIN DrinkInfo ON Drinks.ID = DrinkInfo.DrinkID) "
             "INNER JOIN Ingredients ON DrinkInfo.IngID = Ingredients.ID WHERE (((Ingredients.CurrentStock)=1))");
     } else if (Filter == "Favorite") {
-        sql = "SELECT COUNT(*) FROM " + TableName + " WHERE Favorite = 1";
+        sql = "SELECT COUNT(*) FROM " + knownTable(TableName) + " WHERE " + knownColumn(TableName, "Favorite") + " = 1";
     } else if (Filter.contains("Known")) {
         QString column = Filter;
         column.remove("Known");
-        sql = "SELECT COUNT(*) FROM " + TableName + " WHERE " + column + "=1";
+        sql = "SELECT COUNT(*) FROM " + knownTable(TableName) + " WHERE " + knownColumn(TableName, column) + "=1";
     } else {
-        sql = "SELECT COUNT(*) FROM " + TableName;
+        sql = "SELECT COUNT(*) FROM " + knownTable(TableName);
     }
     RecordsetPtr rs = OpenReadOnlyRecordset(sql);
     return rs->eof() ? 0.0 : CDbl(rs->field(0));

@@ -24,6 +24,21 @@ const QHash<QString, QHash<QString, ColumnType>>& types() {
 }
 }  // namespace
 
+namespace {
+bool lettersOnly(const QString& name) {
+    if (name.isEmpty()) return false;
+    for (QChar c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+}  // namespace
+
+bool IsKnownTable(const QString& table) { return lettersOnly(table) && types().contains(table.toLower()); }
+
+bool IsKnownColumn(const QString& table, const QString& column) {
+    return IsKnownTable(table) && lettersOnly(column) && types().value(table.toLower()).contains(column.toLower());
+}
+
 ColumnType columnType(const QString& table, const QString& column) {
     return types().value(table.toLower()).value(column.toLower(), ColumnType::Unknown);
 }

@@ -44,21 +44,21 @@ QStringList ReadCustomDat(const QString& path) {
     QFile f(path);
     if (!f.exists()) throw RuntimeError(Err::FileNotFound);
     if (!f.open(QIODevice::ReadOnly))
-        throw RuntimeError(75, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
+        throw RuntimeError(Err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
     const QByteArray bytes = f.readAll();
     // readAll() gives what it got before a failing read: never take that
     // for the whole list.
     if (f.error() != QFileDevice::NoError)
-        throw RuntimeError(57, QStringLiteral("Device I/O error: %1").arg(f.errorString()));
+        throw RuntimeError(Err::DeviceIO, QStringLiteral("Device I/O error: %1").arg(f.errorString()));
     return ParseCustomDat(bytes);
 }
 
 void WriteCustomDat(const QString& path, const QStringList& entries) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw RuntimeError(75, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+        throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
     for (const QString& e : entries) f.write(CodePage::fromUnicode(e) + "\r\n");
-    if (!f.commit()) throw RuntimeError(75, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+    if (!f.commit()) throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
 }
 
 QStringList ReadSlideShowList() {

@@ -5,7 +5,11 @@
 #include "RuntimeError.h"
 #include "TestFixture.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <functional>
+#include <sys/stat.h>
 
 using DatabaseTest = PourwiseTest;
 
@@ -178,8 +182,14 @@ TEST_F(DatabaseTest, OneStatementACallAndQueriesOnlyRead) {
     EXPECT_EQ(CountRecords("Tips", ""), 2);
     EXPECT_EQ(CountRecords("Drinks", "Favorite"), 0);
     EXPECT_NO_THROW(ExecuteSQL("UPDATE Drinks SET Favorite = 0;"));
-    // Values that do not fit their column are refused by any statement.
-    EXPECT_THROW(ExecuteSQL("UPDATE Drinks SET GlassType = 40000"), RuntimeError);
+    // Values that do not fit their column are refused by any statement, and
+    // the caller can tell that from a locked file.
+    try {
+        ExecuteSQL("UPDATE Drinks SET GlassType = 40000");
+        FAIL();
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.primaryEngineCode(), EngineErr::Constraint) << e.what();
+    }
     EXPECT_THROW(ExecuteSQL("UPDATE Ingredients SET NonAlcohol = 5"), RuntimeError);
 }
 
@@ -212,5 +222,145 @@ TEST_F(DatabaseTest, AFailedCommitIsReportedAndLaterWritesLand) {
     }
     DrinkDatabase.reset();
     ConnectDatabase();
+    EXPECT_EQ(CountRecords("Drinks", "Favorite"), 1);
+}
+
+TEST_F(DatabaseTest, AFailedOpenNamesItsCauseInEveryLaterUse) {
+    const QString path = home() + "/Pourwise.dat";
+    auto writeFile = [&](const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        QString cause;
+    } cases[] = {
+        {"missing", [] {}, "is missing"},
+        {"empty", [&] { writeFile({}); }, "is empty"},
+        {"damaged", [&] { writeFile(QByteArray(8192, '\x5a')); }, "Not a valid password, or"},
+        {"unencrypted",
+         [&] {
+             auto plain = Database::open(path, QString(), true);
+             CreateDrinkSchema(*plain);
+         },
+         "Not a valid password, or"},
+        {"wrong password",
+         [&] {
+             auto other = Database::open(path, "Other#123", true);
+             CreateDrinkSchema(*other);
+         },
+         "Not a valid password, or"},
+        {"another database",
+         [&] {
+             auto other = Database::open(path, ProgramSettings::databasePassword(), true);
+             other->executeScript("CREATE TABLE Drinks (ID INTEGER)");
+         },
+         "is not a drink database"},
+        {"a folder", [&] { QDir().mkpath(path); }, "is not a file"},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(path.toUtf8().constData(), 0600), 0); }, "is not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        c.make();
+        DrinkDatabase.reset();
+        try {
+            ConnectDatabase();
+            ADD_FAILURE() << "opened";
+        } catch (const RuntimeError& e) {
+            EXPECT_TRUE(e.description().contains(c.cause)) << e.what();
+            EXPECT_TRUE(e.description().contains(path)) << e.what();
+            EXPECT_EQ(DrinkDatabaseOpenFailure(), e.description());
+        }
+        for (const auto& use : std::initializer_list<std::function<void()>>{
+                 [] { ExecuteSQL("UPDATE Drinks SET Favorite = 0"); }, [] { CountRecords("Drinks", ""); },
+                 [] { FindDrinkID("KIR"); }}) {
+            try {
+                use();
+                ADD_FAILURE() << "ran without a database";
+            } catch (const RuntimeError& e) {
+                EXPECT_EQ(e.number(), Err::ObjectNotSet);
+                EXPECT_TRUE(e.description().startsWith("The drink database is not open.")) << e.what();
+                EXPECT_TRUE(e.description().contains(c.cause)) << e.what();
+            }
+        }
+    }
+    // The unencrypted file really was one: the password is what stopped it.
+    QDir(path).removeRecursively();
+    QFile::remove(path);
+    {
+        auto plain = Database::open(path, QString(), true);
+        CreateDrinkSchema(*plain);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(16).startsWith("SQLite format 3"));
+    f.close();
+    // A later good open forgets the cause.
+    QFile::remove(path);
+    openDatabase();
+    EXPECT_TRUE(DrinkDatabaseOpenFailure().isEmpty());
+}
+
+TEST_F(DatabaseTest, OpeningAFileHeldExclusivelyFailsWithTheEnginesError) {
+    buildDatabase();
+    const QString path = home() + "/Pourwise.dat";
+    auto other = Database::open(path, ProgramSettings::databasePassword());
+    other->executeScript("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE Drinks SET Favorite = 0;");
+    try {
+        ConnectDatabase();
+        FAIL() << "opened a file another program holds exclusively";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), Err::Database);
+        EXPECT_EQ(e.primaryEngineCode(), EngineErr::Busy) << e.what();
+        EXPECT_TRUE(e.description().contains("database is locked")) << e.what();
+    }
+    other->executeScript("COMMIT; PRAGMA locking_mode = NORMAL; SELECT COUNT(*) FROM Drinks;");
+    other.reset();
+    EXPECT_NO_THROW(ConnectDatabase());
+}
+
+TEST_F(DatabaseTest, CountsJoinOnlyTheDatabasesOwnNames) {
+    openDatabase();
+    struct Case {
+        const char* table;
+        const char* filter;
+    } refused[] = {
+        {"Drinks; DELETE FROM Tips", ""},
+        {"sqlite_master", ""},
+        {"Drinks", "1=1 OR FavoriteKnown"},
+        {"Drinks", "NoSuchColumnKnown"},
+        {"Ingredients", "Favorite"},  // not a column of that table
+        {"Tips", "Title) OR (1Known"},
+    };
+    for (const Case& c : refused) {
+        try {
+            CountRecords(c.table, c.filter);
+            ADD_FAILURE() << c.table << " / " << c.filter;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), Err::InvalidProcedureCall) << c.table << " / " << c.filter;
+        }
+    }
+    EXPECT_EQ(CountRecords("Tips", ""), 2);
+    EXPECT_EQ(CountRecords("drinks", "nonalcoholicKnown"), CountRecords("Drinks", "NonAlcoholicKnown"));
+}
+
+TEST_F(DatabaseTest, FailedStatementsGiveTheirStatementBack) {
+    openDatabase();
+    // Each failure happens while a statement is on loan; a lost one would
+    // keep the connection from closing (the leak checker reports it).
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_THROW(ExecuteSQL("UPDATE Drinks SET Favorite = ? WHERE ID = ?", {1}), RuntimeError);
+        EXPECT_THROW(OpenReadOnlyRecordset("SELECT * FROM Drinks WHERE ID = ?", {}), RuntimeError);
+        EXPECT_THROW(ExecuteSQL("UPDATE Drinks SET GlassType = 40000 WHERE ID = ?", {1}), RuntimeError);
+    }
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT Name FROM Drinks WHERE ID = ?", {1});
+    EXPECT_FALSE(rs->eof());
+    rs->close();
+    EXPECT_THROW(rs->field(0), RuntimeError);
+    ExecuteSQL("UPDATE Drinks SET Favorite = ? WHERE ID = ?", {1, 1});
     EXPECT_EQ(CountRecords("Drinks", "Favorite"), 1);
 }
