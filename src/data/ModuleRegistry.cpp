@@ -127,6 +127,15 @@ QVariant GetRegistryValue(const QString& SubKey, const QString& ValueName) {
     return data;
 }
 
-void SetRegistryValue(const QString& SubKey, const QString& ValueName, const QVariant& ValueData, int ValueType) {
-    WriteValueData(RegistryKey{RegistryKeyFile(SubKey)}, ValueName, ValueType, ValueData);
+bool SetRegistryValue(const QString& SubKey, const QString& ValueName, const QVariant& ValueData, int ValueType) {
+    if (ValueType != REG_SZ && ValueType != REG_DWORD) return false;  // nothing of another type is kept
+    return WriteValueData(RegistryKey{RegistryKeyFile(SubKey)}, ValueName, ValueType, ValueData) == ERROR_SUCCESS;
+}
+
+bool RegistryKeyWritable(const QString& SubKey) {
+    // Values are saved through a new file beside the old one: the folder
+    // must take it as well.
+    const QFileInfo file(RegistryKeyFile(SubKey));
+    const QFileInfo folder(file.absolutePath());
+    return file.isFile() && file.isWritable() && folder.isDir() && folder.isWritable();
 }

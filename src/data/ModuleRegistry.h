@@ -17,7 +17,11 @@ QString SettingsKey();
 
 void CreateRegistryKey(const QString& SubKey, qint32 RootKey);
 QVariant GetRegistryValue(const QString& SubKey, const QString& ValueName);
-void SetRegistryValue(const QString& SubKey, const QString& ValueName, const QVariant& ValueData, int ValueType);
+// Stores nothing and reports nothing when the key is missing or the write is
+// refused; the result tells a caller that must know whether it was stored.
+bool SetRegistryValue(const QString& SubKey, const QString& ValueName, const QVariant& ValueData, int ValueType);
+// Whether the key exists and its values can be written.
+bool RegistryKeyWritable(const QString& SubKey);
 
 // An open key: the file that holds its values.
 struct RegistryKey {

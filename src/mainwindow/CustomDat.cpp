@@ -5,6 +5,7 @@
 #include "RuntimeError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 QString CustomDatPath() { return ProgramFile(QStringLiteral("custom.dat")); }
@@ -19,10 +20,20 @@ QStringList ParseCustomDat(const QByteArray& bytes) {
         while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
         QString field;
         if (i < n && text[i] == '"') {
-            const qsizetype close = text.indexOf('"', i + 1);
-            const qsizetype end = close < 0 ? n : close;
-            field = text.mid(i + 1, end - i - 1);
-            i = close < 0 ? n : close + 1;
+            // Runs to the next quote; a doubled quote inside stands for one.
+            ++i;
+            while (i < n) {
+                if (text[i] == '"') {
+                    if (i + 1 < n && text[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += text[i++];
+            }
             while (!atLineEnd(i) && text[i] != ',') ++i;  // anything after the quote is dropped
         } else {
             const qsizetype start = i;
@@ -43,6 +54,9 @@ QStringList ParseCustomDat(const QByteArray& bytes) {
 QStringList ReadCustomDat(const QString& path) {
     QFile f(path);
     if (!f.exists()) throw RuntimeError(Err::FileNotFound);
+    // A pipe or a device would block the read for ever.
+    if (!QFileInfo(path).isFile())
+        throw RuntimeError(Err::PathFileAccess, QStringLiteral("Path/File access error: %1 is not a file").arg(path));
     if (!f.open(QIODevice::ReadOnly))
         throw RuntimeError(Err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
     const QByteArray bytes = f.readAll();
@@ -53,11 +67,33 @@ QStringList ReadCustomDat(const QString& path) {
     return ParseCustomDat(bytes);
 }
 
+namespace {
+// An entry the reading rule would change (split at a comma, lose a quote or
+// its outer blanks) is written in quotes, a quote inside it doubled.
+QString fieldText(const QString& entry) {
+    const bool plain = !entry.contains(',') && !entry.contains('"') && !entry.contains('\r') &&
+                       !entry.contains('\n') && entry == entry.trimmed();
+    if (plain) return entry;
+    QString quoted = entry;
+    quoted.replace('"', QStringLiteral("\"\""));
+    return '"' + quoted + '"';
+}
+}  // namespace
+
+bool CustomDatHolds(const QString& entry) { return CodePage::holds(entry); }
+
 void WriteCustomDat(const QString& path, const QStringList& entries) {
+    // The file is in the Western code page: a path it cannot hold would be
+    // stored with question marks and name another file.
+    for (const QString& e : entries)
+        if (!CustomDatHolds(e))
+            throw RuntimeError(Err::InvalidProcedureCall,
+                               QStringLiteral("The picture list cannot store the path %1: it holds characters outside "
+                                              "the Western character set.").arg(e));
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
-    for (const QString& e : entries) f.write(CodePage::fromUnicode(e) + "\r\n");
+    for (const QString& e : entries) f.write(CodePage::fromUnicode(fieldText(e)) + "\r\n");
     if (!f.commit()) throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
 }
 

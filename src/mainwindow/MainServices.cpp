@@ -13,7 +13,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QLineEdit>
+#include <QPixmap>
 
 namespace {
 // The commands a list load locks, in this order.
@@ -91,4 +94,11 @@ bool CheckInternet() {
     } catch (...) {
         return false;
     }
+}
+
+QPixmap LoadPictureFile(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return QPixmap();
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }

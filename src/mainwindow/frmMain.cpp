@@ -29,6 +29,8 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include <exception>
+
 namespace {
 std::vector<std::pair<frmMain::MenuItem, frmMain::Opener>>& openers() {
     static std::vector<std::pair<frmMain::MenuItem, frmMain::Opener>> v;
@@ -253,39 +255,53 @@ void frmMain::lstDrinks_Click() {
     shownName_ = list->List(index);
 
     RecordsetPtr drink = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Drinks WHERE Name = ?"), {EncodeText(shownName_)});
-    if (drink->eof()) {
-        // The list is out of date: nothing to show for this name.
-        ui->lstIngredients->Clear();
-        ui->lblDrink->setText(shownName_);
-        ui->lblDescription->setPlainText(QString());
-        ui->lblGlassType->setText(QString());
-        ui->picglass->clear();
-        return;
-    }
-    if (!CBool(drink->field("Submitted"))) {
-        ui->mnuSubmitDrink->setVisible(true);
-        CurrentDrinkID = CDbl(drink->field("ID"));
-    } else {
-        ui->mnuSubmitDrink->setVisible(false);
-    }
-    const bool favorite = CBool(drink->field("Favorite"));
-    ui->mnuMarkAsFavorite->setVisible(!favorite);
-    ui->mnuRemoveFromFavorites->setVisible(favorite);
-
+    // Nothing of the previous drink may stay: every part is cleared before
+    // any part of this one is read, so a part that cannot be read shows empty.
     ui->lstIngredients->Clear();
     ui->lblDrink->setText(shownName_);
+    ui->lblDescription->setPlainText(QString());
+    ui->lblGlassType->setText(QString());
+    ui->picglass->clear();
+    // The list is out of date when the name has no row: nothing more to show.
+    if (drink->eof()) return;
+
+    // A part that fails does not stop the others; the first failure is
+    // reported once the rest is shown.
+    std::exception_ptr failure;
+    auto part = [&failure](auto&& show) {
+        try {
+            show();
+        } catch (const std::exception&) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    part([&] {
+        if (!CBool(drink->field("Submitted"))) {
+            ui->mnuSubmitDrink->setVisible(true);
+            CurrentDrinkID = CDbl(drink->field("ID"));
+        } else {
+            ui->mnuSubmitDrink->setVisible(false);
+        }
+    });
+    part([&] {
+        const bool favorite = CBool(drink->field("Favorite"));
+        ui->mnuMarkAsFavorite->setVisible(!favorite);
+        ui->mnuRemoveFromFavorites->setVisible(favorite);
+    });
+
     shownDrinkId_ = CLng(drink->field("ID"));
     RecordsetPtr lines = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM DrinkInfo WHERE DrinkID = ?"), {shownDrinkId_});
-    ui->lblDescription->setPlainText(DecodeText(drink->field("Description")));
+    part([&] { ui->lblDescription->setPlainText(DecodeText(drink->field("Description"))); });
 
     const QVariant glass = drink->field("GlassType");
-    const QPixmap picture(ProgramFile("Images/" + (glass.isNull() ? QString() : QString::number(CInt(glass))) + ".gif"));
-    if (picture.isNull()) {
-        ui->picglass->clear();
-    } else {
-        ui->picglass->setPixmap(picture);
-        ui->picglass->resize(picture.size());
-    }
+    part([&] {
+        const QPixmap picture =
+            LoadPictureFile(ProgramFile("Images/" + (glass.isNull() ? QString() : QString::number(CInt(glass))) + ".gif"));
+        if (!picture.isNull()) {
+            ui->picglass->setPixmap(picture);
+            ui->picglass->resize(picture.size());
+        }
+    });
     QString glassName;
     try {
         glassName = GetGlassTypeName(CInt(glass));
@@ -295,20 +311,25 @@ void frmMain::lstDrinks_Click() {
     ui->lblGlassType->setText(glassName);
 
     for (; !lines->eof(); lines->moveNext()) {
-        const QVariant amount = lines->field("Amount");
-        ingredientId_ = CLng(lines->field("IngID"));
-        RecordsetPtr ing = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Ingredients WHERE ID = ?"), {ingredientId_});
-        QString line = DecodeText(amount);
-        if (!ing->eof()) {
-            if (!line.trimmed().isEmpty()) line += ' ';
-            line += ing->field("Ingredient").toString().trimmed();
-        }
-        ing->close();
-        line.remove('|');
-        if (!line.isEmpty()) ui->lstIngredients->AddItem(line);
+        part([&] {
+            QString line = DecodeText(lines->field("Amount"));
+            // A line without an ingredient (its row gone, or no ID at all)
+            // shows its amount alone.
+            const QVariant ingId = lines->field("IngID");
+            ingredientId_ = ingId.isNull() ? 0 : CLng(ingId);
+            RecordsetPtr ing = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Ingredients WHERE ID = ?"), {ingId});
+            if (!ing->eof()) {
+                if (!line.trimmed().isEmpty()) line += ' ';
+                line += ing->field("Ingredient").toString().trimmed();
+            }
+            ing->close();
+            line.remove('|');
+            if (!line.isEmpty()) ui->lstIngredients->AddItem(line);
+        });
     }
     lines->close();
     drink->close();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void frmMain::Command1_Click() {

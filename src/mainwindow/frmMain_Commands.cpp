@@ -18,6 +18,7 @@
 
 #include <QProgressBar>
 #include <QDateTime>
+#include <QDir>
 #include <QRandomGenerator>
 
 void frmMain::mnuAdd_Click() {
@@ -44,11 +45,19 @@ void frmMain::mnuDelete_Click() {
     if (Trim(name).isEmpty()) return;
     if (MsgBox("Are you sure you want to permanately delete this drink?", vbYesNo, "Delete Confirmation") != vbYes)
         return;
-    const qint32 id = FindDrinkID(name);
-    // Both deletes or neither: a drink must not lose its lines and keep its row.
+    // The lines go with the very rows deleted, by their IDs: a stored name
+    // that is not upper case (another tool wrote it) must not leave its lines
+    // behind, nor take another drink's. Both deletes or neither.
     Transaction tx(DrinkDatabase);
-    ExecuteSQL(QStringLiteral("DELETE FROM Drinks WHERE Name = ?"), {EncodeText(name)});
-    ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID =" + QString::number(id));
+    QVariantList ids;
+    {
+        RecordsetPtr rows = OpenReadOnlyRecordset(QStringLiteral("SELECT ID FROM Drinks WHERE Name = ?"), {EncodeText(name)});
+        for (; !rows->eof(); rows->moveNext()) ids << rows->field(0);
+    }
+    for (const QVariant& id : ids) {
+        ExecuteSQL(QStringLiteral("DELETE FROM Drinks WHERE ID = ?"), {id});
+        ExecuteSQL(QStringLiteral("DELETE FROM DrinkInfo WHERE DrinkID = ?"), {id});
+    }
     tx.commit();
     lstDrinks()->RemoveItem(lstDrinks()->ListIndex());
     // Positions after the entry moved up: keep the search's start points right.
@@ -91,13 +100,14 @@ void frmMain::mnuSubmitDrink_Click() {
 
 void frmMain::mnuView_SaveDrinkListOnExit_Click() {
     QAction* item = ui->mnuView_SaveDrinkListOnExit;
-    if (item->isChecked()) {
-        item->setChecked(false);
-        SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "0", REG_SZ);
-    } else {
-        item->setChecked(true);
-        SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "1", REG_SZ);
+    const bool check = !item->isChecked();
+    // The tick shows what the next start will do: it moves only once stored.
+    if (!SetRegistryValue(SettingsKey(), "saveDrinkListInExit", check ? "1" : "0", REG_SZ)) {
+        MsgBox(QStringLiteral("The setting could not be saved: %1 cannot be written.")
+                   .arg(QDir::toNativeSeparators(RegistryKeyFile(SettingsKey()))));
+        return;
     }
+    item->setChecked(check);
 }
 
 void frmMain::mnuContent_Click() {

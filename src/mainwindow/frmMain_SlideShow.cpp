@@ -1,11 +1,11 @@
 // The slide show at the top right of the main window.
 #include "ListBox.h"
+#include "MainServices.h"
 #include "ProgramFolder.h"
 #include "SlideShow.h"
 #include "frmMain.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <algorithm>
 #include <random>
@@ -17,12 +17,6 @@ namespace {
 std::mt19937& generator() {
     static std::mt19937 g;
     return g;
-}
-
-QPixmap readPicture(const QString& path) {
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 }  // namespace
 
@@ -60,10 +54,11 @@ QString FallbackPicturePath() {
 QPixmap LoadSlideShowPicture(const QString& path) {
     if (path.isEmpty()) return QPixmap();
     try {
-        QPixmap picture = readPicture(path);
-        // A file that is not a picture gets the same fall-back as a missing
-        // one: the show must go on either way.
-        if (picture.isNull()) picture = readPicture(FallbackPicturePath());
+        // Anything but a regular file holding a picture (missing, a pipe
+        // that would block start-up, no picture) gets the fall-back: the show
+        // must go on either way.
+        QPixmap picture = LoadPictureFile(path);
+        if (picture.isNull()) picture = LoadPictureFile(FallbackPicturePath());
         return picture;
     } catch (...) {
         return QPixmap();
@@ -84,9 +79,8 @@ void frmMain::SlideShowTimer_Timer() {
     const QSizeF shown = ShrinkToFit(QSizeF(picture.width(), picture.height()) * TwipsPerPixel);
     const int w = qRound(shown.width() / TwipsPerPixel);
     const int h = qRound(shown.height() / TwipsPerPixel);
-    // The box hangs from the main window's top right corner.
-    const int right = image->x() + image->width();
+    // Only the width and height change: the box keeps its left and top.
     image->setPixmap(picture);
-    image->setGeometry(right - w, image->y(), w, h);
+    image->resize(w, h);
     image->show();
 }

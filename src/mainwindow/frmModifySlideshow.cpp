@@ -79,6 +79,14 @@ void frmModifySlideshow::cmdAddCustom_Click() {
         if (e.number() == Err::Cancelled) return;
         throw;
     }
+    // The list is stored in the Western code page: a path it cannot hold
+    // would come back naming another file.
+    if (!CustomDatHolds(dialog.FileName)) {
+        MsgBox(QStringLiteral("The picture %1 cannot be added: its name or folder holds characters that the picture "
+                              "list cannot store.\n\nRename the file or move it to another folder, then add it again.")
+                   .arg(dialog.FileName));
+        return;
+    }
     ui->lstAddCustom->AddItem(dialog.FileName);
 }
 

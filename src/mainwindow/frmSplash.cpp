@@ -5,11 +5,13 @@
 #include "Colors.h"
 #include "Lib.h"
 #include "ModuleRegistry.h"
+#include "MsgBox.h"
 #include "ProgramFolder.h"
 #include "frmMain.h"
 #include "ui_frmSplash.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 
 namespace {
@@ -18,13 +20,16 @@ QString& helpFile() {
     return f;
 }
 
-quint32 colorValue(const char* name) {
-    const QVariant v = GetRegistryValue(SettingsKey(), name);
-    if (!v.isValid() || v.toString().trimmed().isEmpty()) return 0;  // a missing colour is black
+// A colour that is missing or cannot be read (not a whole number, or more
+// than 24 bits) takes its first-run value: black on black would leave the
+// window unusable.
+quint32 colorValue(const char* name, quint32 firstRunValue) {
+    const QString text = GetRegistryValue(SettingsKey(), name).toString().trimmed();
     bool ok = false;
-    const qlonglong n = v.toString().trimmed().toLongLong(&ok);
-    return ok ? quint32(n) & 0xFFFFFF : 0;
+    const qlonglong n = text.toLongLong(&ok);
+    return ok && n >= 0 && n <= 0xFFFFFF ? quint32(n) : firstRunValue;
 }
+
 }  // namespace
 
 QString HelpFile() { return helpFile(); }
@@ -53,23 +58,30 @@ void frmSplash::Form_Load() {
     helpFile() = ProgramFile(QApplication::applicationName() + ".html");
     QApplication::setApplicationName(AppInfo::productName());
     const QVariant saved = GetRegistryValue(SettingsKey(), "saveDrinkListInExit");
+    const quint32 face = SystemButtonFace();
+    const quint32 text = SystemWindowText();
+    bool stored = true;
     if (saved.toString().isEmpty()) {
         CreateRegistryKey(SettingsKey(), HKEY_CURRENT_USER);
-        const quint32 face = SystemButtonFace();
-        const quint32 text = SystemWindowText();
-        SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "0", REG_SZ);
-        SetRegistryValue(SettingsKey(), "saveDrinkListSelection", "1", REG_SZ);
-        SetRegistryValue(SettingsKey(), "Background", QString::number(face), REG_SZ);
-        SetRegistryValue(SettingsKey(), "Button", QString::number(face), REG_SZ);
-        SetRegistryValue(SettingsKey(), "Text", QString::number(text), REG_SZ);
-        SetRegistryValue(SettingsKey(), "TextListBox", "16777215", REG_SZ);
-        SetRegistryValue(SettingsKey(), "Title", "8388608", REG_SZ);
+        stored &= SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "0", REG_SZ);
+        stored &= SetRegistryValue(SettingsKey(), "saveDrinkListSelection", "1", REG_SZ);
+        stored &= SetRegistryValue(SettingsKey(), "Background", QString::number(face), REG_SZ);
+        stored &= SetRegistryValue(SettingsKey(), "Button", QString::number(face), REG_SZ);
+        stored &= SetRegistryValue(SettingsKey(), "Text", QString::number(text), REG_SZ);
+        stored &= SetRegistryValue(SettingsKey(), "TextListBox", "16777215", REG_SZ);
+        stored &= SetRegistryValue(SettingsKey(), "Title", "8388608", REG_SZ);
     }
-    ColorScheme.BackgroundColor = colorValue("Background");
-    ColorScheme.TextColor = colorValue("Text");
-    ColorScheme.TitleColor = colorValue("Title");
-    ColorScheme.ButtonColor = colorValue("Button");
-    ColorScheme.TextListBoxColor = colorValue("TextListBox");
+    ColorScheme.BackgroundColor = colorValue("Background", face);
+    ColorScheme.TextColor = colorValue("Text", text);
+    ColorScheme.TitleColor = colorValue("Title", 8388608);
+    ColorScheme.ButtonColor = colorValue("Button", face);
+    ColorScheme.TextListBoxColor = colorValue("TextListBox", 16777215);
+    // Said once here, so that nobody wonders later why a choice is forgotten.
+    if (!stored || !RegistryKeyWritable(SettingsKey()))
+        MsgBox(QStringLiteral("Your settings cannot be saved: %1 cannot be written.\n\n"
+                              "Pourwise still runs, with the standard colours where none are stored, "
+                              "but the settings you change will not be kept.")
+                   .arg(QDir::toNativeSeparators(RegistryKeyFile(SettingsKey()))));
 }
 
 void frmSplash::Form_Activate() {

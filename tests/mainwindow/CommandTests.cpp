@@ -5,6 +5,7 @@
 #include "TickCount.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QDialog>
 
 namespace {
@@ -38,6 +39,31 @@ TEST_F(MainWindowTest, DeleteAsksAndRemovesRowLinesAndEntry) {
     MsgBoxScript::shown().clear();
     m.mnuDelete_Click();
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+}
+
+TEST_F(MainWindowTest, DeleteTakesTheLinesOfTheRowItDeletes) {
+    buildDatabase();
+    ConnectDatabase();
+    // Another tool stored a name that is not upper case, beside the drink
+    // whose upper-case name it would be.
+    const qint16 gin = qint16(FindIngredientID("Gin"));
+    AddDrink(900, "Margarita", 5, "", "", "", "", "", "");
+    AddDrinkIngredient(900, gin, "1 oz");
+    AddDrinkIngredient(900, gin, "2 oz");
+    AddDrink(901, "MARGARITA", 5, "", "", "", "", "", "");
+    AddDrinkIngredient(901, gin, "3 oz");
+    DrinkDatabase.reset();
+    frmMain& m = start(false);
+    select(m, "Margarita");
+    ASSERT_EQ(m.lstDrinks()->Text(), "Margarita");
+    MsgBoxScript::queueAnswer(vbYes);
+    m.mnuDelete_Click();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Drinks WHERE ID = 900"), 0);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM DrinkInfo WHERE DrinkID = 900"), 0);  // no orphan lines
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM Drinks WHERE ID = 901"), 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM DrinkInfo WHERE DrinkID = 901"), 1);  // the other drink keeps its line
+    EXPECT_FALSE(entries(m).contains("Margarita"));
+    EXPECT_TRUE(entries(m).contains("MARGARITA"));
 }
 
 TEST_F(MainWindowTest, FavouritesInAndOutOfTheFavouritesView) {
@@ -88,6 +114,20 @@ TEST_F(MainWindowTest, SaveDrinkListOnExitToggles) {
     MenuItem(m, "mnuView_SaveDrinkListOnExit")->trigger();  // through the menu as well
     EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListInExit").toString(), "0");
     EXPECT_FALSE(checked(m, "mnuView_SaveDrinkListOnExit"));
+}
+
+TEST_F(MainWindowTest, SaveDrinkListOnExitTicksOnlyWhatWasStored) {
+    // The settings folder cannot be made: nothing can be stored.
+    QFile blocker(home() + "/blocked");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", (home() + "/blocked/config").toUtf8());
+    frmMain& m = start();
+    MsgBoxScript::shown().clear();
+    MenuItem(m, "mnuView_SaveDrinkListOnExit")->trigger();
+    EXPECT_FALSE(checked(m, "mnuView_SaveDrinkListOnExit"));
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("could not be saved"));
 }
 
 TEST_F(MainWindowTest, ClosingIsRefusedDuringALoad) {

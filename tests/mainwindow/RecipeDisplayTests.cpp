@@ -4,6 +4,7 @@
 #include "Lib.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
+#include "RuntimeError.h"
 
 #include <QDir>
 #include <QMenu>
@@ -61,6 +62,34 @@ TEST_F(MainWindowTest, BrokenRowsDoNotStopTheDisplay) {
     select(m, "MANHATTAN");
     EXPECT_TRUE(m.lstIngredients()->items().isEmpty());
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+}
+
+TEST_F(MainWindowTest, AFailedPartShowsTheRestAndNothingOfThePreviousDrink) {
+    frmMain& m = start();
+    select(m, "VIRGIN MARY");  // the drink shown before
+    ASSERT_FALSE(m.lblDescriptionText().isEmpty());
+    // Directions too long to decode, and a line without an ingredient ID
+    // ahead of the drink's other lines.
+    const qint32 kir = FindDrinkID("KIR");
+    ExecuteSQL("UPDATE Drinks SET Description = ? WHERE ID = ?", {QString(40000, 'x'), kir});
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT IngID, Amount FROM DrinkInfo WHERE DrinkID = ?", {kir});
+    QVariantList lines;
+    for (; !rs->eof(); rs->moveNext()) lines << rs->field(0) << rs->field(1);
+    rs->close();
+    ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID = ?", {kir});
+    ExecuteSQL("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, NULL, ?)", {kir, EncodeText("1 splash")});
+    for (qsizetype i = 0; i < lines.size(); i += 2)
+        ExecuteSQL("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, ?, ?)", {kir, lines[i], lines[i + 1]});
+
+    select(m, "KIR");
+    EXPECT_EQ(m.lblDrinkText(), "KIR");
+    EXPECT_EQ(m.lblDescriptionText(), "");  // not the previous drink's
+    EXPECT_EQ(m.lblGlassTypeText(), GetGlassTypeName(23));
+    EXPECT_EQ(m.lstIngredients()->items(),
+              QStringList({"1 splash", QString::fromUtf8("1/2 oz Crème De Cassis"), "5 oz White Wine"}));
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);  // the failure, once
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains(RuntimeError::standardDescription(Err::Overflow)))
+        << MsgBoxScript::shown()[0].prompt.toStdString();
 }
 
 TEST_F(MainWindowTest, RightButtonPopsUpTheEditMenu) {

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 void writeBytes(const QString& path, const QByteArray& bytes) {
@@ -45,6 +46,7 @@ TEST(CustomDatFormat, ReadsFieldsByTheDelimitedRule) {
         {"leading blanks and empty fields", "  /p/x.jpg\r\n\r\n,, /p/y.jpg\n\"\"\r\n", {"/p/x.jpg", "/p/y.jpg"}},
         {"Windows-1252 bytes", "/p/caf\xe9.jpg\r\n", {QString::fromUtf8("/p/café.jpg")}},
         {"no line end at the end", "/p/last.jpg", {"/p/last.jpg"}},
+        {"a doubled quote inside quotes", "\"/p/say \"\"hi\"\".jpg\"\r\n", {"/p/say \"hi\".jpg"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,6 +68,29 @@ TEST_F(MainWindowTest, CustomDatRoundTripsAndFailsLoudly) {
     WriteCustomDat(path, entries);
     EXPECT_EQ(readBytes(path), QByteArray("/pics/caf\xe9.jpg\r\n\\Images\\x.gif\r\n/pics/x.gif\r\n"));
     EXPECT_EQ(ReadCustomDat(path), entries);
+
+    // Entries the reading rule would change go in quotes and come back whole.
+    const QStringList awkward{"/photos/a,b.jpg", "/p/say \"hi\".jpg", "\"/p/q.jpg", " /p/lead.jpg", "/p/plain.jpg"};
+    WriteCustomDat(path, awkward);
+    EXPECT_EQ(readBytes(path), QByteArray("\"/photos/a,b.jpg\"\r\n\"/p/say \"\"hi\"\".jpg\"\r\n\"\"\"/p/q.jpg\"\r\n"
+                                          "\" /p/lead.jpg\"\r\n/p/plain.jpg\r\n"));
+    EXPECT_EQ(ReadCustomDat(path), awkward);
+
+    // A path the code page cannot hold is refused, not stored as "?".
+    const QByteArray before = readBytes(path);
+    EXPECT_THROW(WriteCustomDat(path, {"/p/a.jpg", QString::fromUtf8("/p/\u65e5\u672c.jpg")}), RuntimeError);
+    EXPECT_EQ(readBytes(path), before);
+
+    // A pipe in its place is no list: reading it must not wait for a writer.
+    QFile::remove(path);
+    ASSERT_EQ(mkfifo(path.toUtf8().constData(), 0600), 0);
+    try {
+        ReadCustomDat(path);
+        ADD_FAILURE() << "read a pipe";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), Err::PathFileAccess);
+    }
+    QFile::remove(path);
 
     // A read that fails half way is an error, not an empty list.
     if (QFile::exists("/proc/self/mem")) {
@@ -133,7 +158,7 @@ TEST_F(SlideShowTest, StartSwitchesTimersAndStretchesTheFirstPicture) {
     EXPECT_EQ(image(m)->size(), QSize(249, 153));  // not resized at start
 }
 
-TEST_F(SlideShowTest, TickSizesThePictureToFitAtTheTopRight) {
+TEST_F(SlideShowTest, TickSizesThePictureToFitKeepingItsLeftAndTop) {
     const struct {
         const char* entry;  // {home}: the program folder of the run
         QSize box;
@@ -150,7 +175,7 @@ TEST_F(SlideShowTest, TickSizesThePictureToFitAtTheTopRight) {
         const QRect before = image(m)->geometry();
         m.SlideShowTimer_Timer();
         EXPECT_EQ(image(m)->size(), c.box);
-        EXPECT_EQ(image(m)->geometry().topRight(), before.topRight());
+        EXPECT_EQ(image(m)->geometry().topLeft(), before.topLeft());
         EXPECT_TRUE(image(m)->isVisibleTo(&m));
         TearDown();
         SetUp();
@@ -161,19 +186,27 @@ TEST_F(SlideShowTest, MissingOrBadPicturesShowTheFallBack) {
     const struct {
         const char* name;
         const char* fallbackFolder;  // "" when the fall-back is missing too
-        bool notAPicture;
+        const char* entryIs;  // "": missing
         QSize shown;
     } cases[] = {
-        {"missing file", "Images", false, QSize(30, 20)},
-        {"lower-case folder", "images", false, QSize(30, 20)},
-        {"not a picture", "Images", true, QSize(30, 20)},
-        {"no fall-back either", "", false, QSize(0, 0)},
+        {"missing file", "Images", "", QSize(30, 20)},
+        {"lower-case folder", "images", "", QSize(30, 20)},
+        {"not a picture", "Images", "text", QSize(30, 20)},
+        {"a pipe (reading it would wait for ever)", "Images", "pipe", QSize(30, 20)},
+        {"a folder", "Images", "folder", QSize(30, 20)},
+        {"no fall-back either", "", "", QSize(0, 0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (*c.fallbackFolder) writePicture(home() + "/" + c.fallbackFolder + "/filenotfound.jpg", 30, 20);
         QString entry = home() + "/pics/gone.jpg";
-        if (c.notAPicture) writeBytes(entry, "not a picture");
+        const QByteArray kind = c.entryIs;
+        if (kind == "text") writeBytes(entry, "not a picture");
+        if (kind == "folder") QDir().mkpath(entry);
+        if (kind == "pipe") {
+            QDir().mkpath(home() + "/pics");
+            ASSERT_EQ(mkfifo(entry.toUtf8().constData(), 0600), 0);
+        }
         listPictures({entry});
         frmMain& m = start(false);
         EXPECT_EQ(pictureSize(m), c.shown);  // at start
@@ -270,6 +303,13 @@ TEST_F(PictureEditorTest, AddPictureUsesThePictureFilterAndIgnoresCancel) {
     e.cmdAddCustom_Click();
     EXPECT_EQ(e.lstAddCustom()->items(), QStringList({"/p/a.jpg", "/p/a.jpg"}));
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+
+    // A path the list's code page cannot hold is refused with a reason.
+    CommonDialogScript::queueFileName(QString::fromUtf8("/p/\u65e5\u672c.jpg"));
+    e.cmdAddCustom_Click();
+    EXPECT_EQ(e.lstAddCustom()->items().size(), 2);
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("cannot be added")) << MsgBoxScript::shown()[0].prompt.toStdString();
 }
 
 TEST_F(PictureEditorTest, DeleteKeyRemovesOnlyTheSelectedEntry) {
@@ -324,6 +364,19 @@ TEST_F(PictureEditorTest, SaveWritesTheFileAndRebuildsTheMainList) {
     again.cmdExit_Click();
     EXPECT_EQ(readBytes(CustomDatPath()), QByteArray());
     EXPECT_TRUE(m.lstAddCustom()->items().isEmpty());
+}
+
+TEST_F(PictureEditorTest, PathsWithCommasAndQuotesComeBackWhole) {
+    frmMain& m = start(false);
+    frmModifySlideshow& e = editor();
+    const QStringList chosen{"/photos/a,b.jpg", "/photos/say \"cheese\".jpg"};
+    for (const QString& path : chosen) {
+        CommonDialogScript::queueFileName(path);
+        e.cmdAddCustom_Click();
+    }
+    e.cmdExit_Click();
+    EXPECT_EQ(m.lstAddCustom()->items(), chosen);
+    EXPECT_EQ(editor().lstAddCustom()->items(), chosen);
 }
 
 TEST_F(PictureEditorTest, UnreadableListIsNeverOverwritten) {

@@ -72,3 +72,63 @@ TEST_F(MainWindowTest, PictureListIsReadAtStartUp) {
     frmMain& m = start();
     EXPECT_EQ(m.lstAddCustom()->items(), QStringList({ProgramFile("Images/a.jpg"), "/pics/b.jpg", "\\images\\c.jpg"}));
 }
+
+TEST_F(MainWindowTest, ColoursThatCannotBeReadTakeTheirFirstRunValues) {
+    const quint32 face = SystemButtonFace();
+    const QString bad[] = {"abc", "12345678901234567890", "1e308", "-1", "16777216", ""};
+    for (const QString& value : bad) {
+        SCOPED_TRACE(value.toStdString());
+        storeSetting("saveDrinkListInExit", "0");  // not a first run
+        storeSetting("Background", value);
+        storeSetting("Text", value);
+        storeSetting("Button", value);
+        storeSetting("TextListBox", value);
+        storeSetting("Title", "255");  // readable: kept
+        start();
+        EXPECT_EQ(ColorScheme.BackgroundColor, face);
+        EXPECT_EQ(ColorScheme.ButtonColor, face);
+        EXPECT_EQ(ColorScheme.TextColor, SystemWindowText());
+        EXPECT_EQ(ColorScheme.TextListBoxColor, 16777215u);
+        EXPECT_EQ(ColorScheme.TitleColor, 255u);
+        EXPECT_EQ(GetRegistryValue(SettingsKey(), "Background").toString(), value);  // left as stored
+        EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+        TearDown();
+        SetUp();
+    }
+    // A colour deleted by hand is not black either.
+    storeSetting("saveDrinkListInExit", "0");
+    start();
+    EXPECT_EQ(ColorScheme.TextListBoxColor, 16777215u);
+    EXPECT_EQ(ColorScheme.TitleColor, 8388608u);
+}
+
+TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreSaidOnceAndTheProgramRuns) {
+    QFile blocker(home() + "/blocked");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", (home() + "/blocked/config").toUtf8());
+    frmMain& m = start();
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("cannot be saved")) << MsgBoxScript::shown()[0].prompt.toStdString();
+    EXPECT_EQ(ColorScheme.BackgroundColor, SystemButtonFace());
+    EXPECT_EQ(ColorScheme.TextColor, SystemWindowText());
+    EXPECT_EQ(ColorScheme.TitleColor, 8388608u);
+    EXPECT_EQ(entries(m).size(), 7);
+    EXPECT_FALSE(checked(m, "mnuView_SaveDrinkListOnExit"));
+}
+
+TEST_F(MainWindowTest, AFailedOpenStartsSilentlyAndLaterMessagesNameTheCause) {
+    QFile f(home() + "/Pourwise.dat");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, '\x5a'));  // damaged, or another password
+    f.close();
+    frmMain& m = start(false);
+    EXPECT_TRUE(entries(m).isEmpty());
+    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+    MenuItem(m, "mnuAddShoppingList")->trigger();
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    const QString said = MsgBoxScript::shown()[0].prompt;
+    EXPECT_TRUE(said.contains("The drink database is not open.")) << said.toStdString();
+    EXPECT_TRUE(said.contains("Not a valid password, or")) << said.toStdString();
+    EXPECT_TRUE(said.contains(home() + "/Pourwise.dat")) << said.toStdString();
+}
