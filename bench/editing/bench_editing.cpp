@@ -1,0 +1,170 @@
+// The recipe editors and the ingredient grid on a large database: 100,000
+// drinks (--drinks=N), 5,000 ingredients, 4 recipe lines a drink. Goals:
+// opening Add Drink or Modify Drink under 0.3 s, a save or an update under
+// 50 ms, the ingredient grid open under 0.5 s.
+#include "AppInfo.h"
+#include "DBLib.h"
+#include "EditingRegistration.h"
+#include "Forms.h"
+#include "ListBox.h"
+#include "MainWindowRegistration.h"
+#include "MsgBox.h"
+#include "ProgramSettings.h"
+#include "SyntheticDb.h"
+#include "frmAddDrink.h"
+#include "frmMain.h"
+#include "frmModifyDrink.h"
+#include "frmModifyIngredients.h"
+#include "frmSplash.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+int gDrinks = 100000;
+constexpr int Ingredients = 5000;
+
+frmMain& mainWindow() {
+    static frmMain* main = [] {
+        frmSplash::Start();
+        return MainForm();
+    }();
+    return *main;
+}
+
+// Shown and laid out, as the user sees it open.
+template <class T>
+T& openWindow() {
+    T& window = Forms::get<T>();
+    window.show();
+    QApplication::processEvents();
+    return window;
+}
+
+template <class T>
+void closeWindow(T& window) {
+    Forms::remove(&window);
+    delete &window;
+}
+
+template <class T>
+void openAndClose(benchmark::State& state) {
+    mainWindow();
+    for (auto _ : state) {
+        T& window = openWindow<T>();
+        state.PauseTiming();
+        closeWindow(window);
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenAddDrink(benchmark::State& state) { openAndClose<frmAddDrink>(state); }
+BENCHMARK(BM_OpenAddDrink)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void selectDrink(int index) {
+    ListBox* list = mainWindow().lstDrinks();
+    list->setListIndex(index % list->ListCount());
+}
+
+void BM_OpenModifyDrink(benchmark::State& state) {
+    selectDrink(gDrinks / 2);
+    openAndClose<frmModifyDrink>(state);
+}
+BENCHMARK(BM_OpenModifyDrink)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_OpenIngredientGrid(benchmark::State& state) { openAndClose<frmModifyIngredients>(state); }
+BENCHMARK(BM_OpenIngredientGrid)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void typeRecipe(QWidget& window, const QString& name, int seed) {
+    window.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(name);
+    auto* glass = window.findChild<QComboBox*>(QStringLiteral("cmbGlass"));
+    glass->setCurrentIndex(seed % glass->count());
+    for (int row = 1; row <= 4; ++row) {
+        window.findChild<QLineEdit*>(QStringLiteral("txtAmount%1").arg(row))->setText(QStringLiteral("1 oz"));
+        auto* combo = window.findChild<QComboBox*>(QStringLiteral("cmbIngredient%1").arg(row));
+        combo->setCurrentIndex((seed * 7 + row * 131) % combo->count());
+    }
+    window.findChild<QPlainTextEdit*>(QStringLiteral("txtDescription"))->setPlainText(QStringLiteral("Shake with ice."));
+}
+
+// Save with four known ingredients and one new one.
+void BM_SaveAddDrink(benchmark::State& state) {
+    mainWindow();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmAddDrink& window = openWindow<frmAddDrink>();
+        ++n;
+        typeRecipe(window, QStringLiteral("BENCH SAVE %1").arg(n), n);
+        window.findChild<QComboBox*>(QStringLiteral("cmbIngredient5"))->setEditText(QStringLiteral("Bench Syrup %1").arg(n));
+        state.ResumeTiming();
+        window.cmdSave_Click();
+        state.PauseTiming();
+        closeWindow(window);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveAddDrink)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_UpdateModifyDrink(benchmark::State& state) {
+    mainWindow();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        selectDrink(gDrinks / 3 + 17 * ++n);
+        frmModifyDrink& window = openWindow<frmModifyDrink>();
+        state.ResumeTiming();
+        window.cmdUpdate_Click();
+        state.PauseTiming();
+        closeWindow(window);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UpdateModifyDrink)->Unit(benchmark::kMillisecond)->Iterations(20);
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--drinks=", 9) == 0) {
+            gDrinks = std::atoi(argv[i] + 9);
+            for (int j = i; j < argc - 1; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home, config;
+    qputenv("POURWISE_HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    ProgramSettings::reload();
+    if (const pid_t child = fork(); child == 0) {
+        BuildSyntheticDatabase(home.path() + "/Pourwise.dat", ProgramSettings::databasePassword(), gDrinks, Ingredients,
+                               4, 7);
+        _exit(0);
+    } else {
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "bench_editing: the synthetic database was not written\n");
+            return 1;
+        }
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppInfo::productName());
+    MsgBoxScript::install();
+    RegisterMainWindows();
+    RegisterEditingWindows();
+    std::fprintf(stderr, "%d drinks, %d ingredients\n", gDrinks, Ingredients);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (QWidget* w : QList<QWidget*>(Forms::loaded())) delete w;
+    return 0;
+}

@@ -1,0 +1,296 @@
+#include "RecipeEditor.h"
+
+#include "CodePage.h"
+#include "DBLib.h"
+#include "DrinkListCache.h"
+#include "FormHelpers.h"
+#include "Lib.h"
+#include "ListBox.h"
+#include "Lookups.h"
+#include "MainServices.h"
+#include "MsgBox.h"
+#include "RuntimeError.h"
+#include "SchemeColors.h"
+#include "Skip.h"
+#include "StatusBar.h"
+#include "frmMain.h"
+#include "ui_frmMain.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStringListModel>
+#include <algorithm>
+
+namespace {
+// The stored-text encoding counts characters in 16 bits.
+constexpr int MaxStoredText = 32767;
+constexpr int RowHeight = 22;  // rows 360 twips apart with the layout's spacing of 2
+
+// Characters of the text that the Western code page has no place for.
+QString unstorable(const QString& text) {
+    QString out;
+    for (const char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (!CodePage::holds(one) && !out.contains(one)) out += one;
+    }
+    return out;
+}
+}  // namespace
+
+RecipeEditor::RecipeEditor() {
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    UnloadOnClose(this);
+}
+
+void RecipeEditor::showEvent(QShowEvent* e) {
+    if (!placed_) {
+        placed_ = true;
+        CenterOnOwner(this, MainForm());
+    }
+    QDialog::showEvent(e);
+}
+
+void RecipeEditor::bindControls(QPushButton* okButton, QPushButton* exitButton) {
+    txtName = findChild<QLineEdit*>(QStringLiteral("txtName"));
+    cmbGlass = findChild<QComboBox*>(QStringLiteral("cmbGlass"));
+    txtDescription = findChild<QPlainTextEdit*>(QStringLiteral("txtDescription"));
+    lstHold = findChild<ListBox*>(QStringLiteral("lstHold"));
+    for (int i = 0; i < Rows; ++i) {
+        txtAmount[size_t(i)] = findChild<QLineEdit*>(QStringLiteral("txtAmount%1").arg(i + 1));
+        cmbIngredient[size_t(i)] = findChild<QComboBox*>(QStringLiteral("cmbIngredient%1").arg(i + 1));
+    }
+    buttons_ = {okButton, exitButton};
+    okButton->setDefault(true);
+    lstHold->setVisible(false);
+
+    // The twelve combos show one list: it is filled once and a new
+    // ingredient is sorted in once for all of them.
+    names_ = new QStringListModel(this);
+    for (QComboBox* combo : cmbIngredient) {
+        combo->setFixedHeight(RowHeight);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        // Typing is plain typing: a new ingredient may begin like a known one.
+        combo->setCompleter(nullptr);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMaxVisibleItems(20);
+        if (auto* view = qobject_cast<QListView*>(combo->view())) view->setUniformItemSizes(true);
+    }
+    for (QLineEdit* amount : txtAmount) amount->setFixedHeight(RowHeight);
+
+    // Longer directions could not be stored.
+    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] {
+        if (txtDescription->document()->characterCount() - 1 <= MaxStoredText) return;
+        QTextCursor cursor(txtDescription->document());
+        cursor.setPosition(MaxStoredText);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
+    alignColumns();
+}
+
+// The header label spaces its words over the columns below it: the columns
+// follow its words in whatever font the system gives.
+void RecipeEditor::alignColumns() {
+    auto* grid = findChild<QGridLayout*>(QStringLiteral("editorLayout"));
+    auto* header = findChild<QLabel*>(QStringLiteral("Label2"));
+    if (!grid || !header) return;
+    const QString caption = header->text();
+    const QFontMetrics fm(header->font());
+    const int ingredientsAt = int(caption.indexOf(QLatin1String("Ingredients")));
+    const int descriptionAt = int(caption.indexOf(QLatin1String("Description")));
+    const int spacing = grid->horizontalSpacing();
+    const int inner = width() - grid->contentsMargins().left() - grid->contentsMargins().right();
+    const int amountWidth = std::max(60, fm.horizontalAdvance(caption.left(ingredientsAt)) - spacing);
+    // The directions keep at least a third of the room.
+    const int comboWidth =
+        std::min(fm.horizontalAdvance(caption.mid(ingredientsAt, descriptionAt - ingredientsAt)) - spacing,
+                 inner * 2 / 3 - amountWidth - 2 * spacing);
+    for (QLineEdit* amount : txtAmount) amount->setFixedWidth(amountWidth);
+    for (QComboBox* combo : cmbIngredient) combo->setFixedWidth(std::max(120, comboWidth));
+}
+
+void RecipeEditor::applyColors(bool everyControl) {
+    SchemeRoles roles;
+    roles.everyControl = everyControl;
+    for (const char* label : {"Label1", "Label2", "Label3"})
+        if (auto* w = findChild<QLabel*>(QLatin1String(label))) roles.titles << w;
+    roles.buttons = {buttons_.begin(), buttons_.end()};
+    for (int i = 0; i < Rows; ++i) roles.boxes << txtAmount[size_t(i)] << cmbIngredient[size_t(i)];
+    roles.boxes << txtName << txtDescription << cmbGlass;
+    ApplyColorScheme(this, roles);
+}
+
+void RecipeEditor::LoadIngredientNames() {
+    frmMain* main = MainForm();
+    QProgressBar* bar = main ? main->ProgressBar1() : nullptr;
+    SkipOnFailure([&] {
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Ingredient FROM Ingredients ORDER BY Ingredient"));
+        if (bar) {
+            bar->setRange(1, 15);
+            bar->setValue(2);
+        }
+        for (; !rs->eof(); rs->moveNext()) {
+            const QVariant name = rs->field(0);
+            if (!name.isNull()) lstHold->AddItem(name.toString());
+        }
+        rs->close();
+    });
+    SkipOnFailure([&] {
+        // The combos are sorted without regard to case, as the list is read.
+        QStringList names = lstHold->items();
+        std::stable_sort(names.begin(), names.end(), LessNoCase);
+        names_->setStringList(names);
+        for (int i = 0; i < Rows; ++i) {
+            if (bar) bar->setValue(3 + i + 1);
+            QComboBox* combo = cmbIngredient[size_t(i)];
+            combo->setModel(names_);
+            // A new model selects its first item; the rows start empty.
+            combo->setCurrentIndex(-1);
+            combo->clearEditText();
+        }
+    });
+}
+
+void RecipeEditor::EndLoadProgress() {
+    frmMain* main = MainForm();
+    if (!main) return;
+    SkipOnFailure([&] { main->StatusBar1()->setPanelText(1, QString()); });
+    SkipOnFailure([&] { main->ProgressBar1()->setVisible(false); });
+}
+
+void RecipeEditor::AddIngredientToCombos(const QString& IngredientName) {
+    // Inserting into an empty list would select the new item in every
+    // combo; the rows keep what they show.
+    std::array<QString, Rows> shown;
+    for (int i = 0; i < Rows; ++i) shown[size_t(i)] = cmbIngredient[size_t(i)]->currentText();
+    QStringList names = names_->stringList();
+    const int at = int(std::upper_bound(names.begin(), names.end(), IngredientName, LessNoCase) - names.begin());
+    names_->insertRows(at, 1);
+    names_->setData(names_->index(at), IngredientName);
+    for (int i = 0; i < Rows; ++i)
+        if (cmbIngredient[size_t(i)]->currentText() != shown[size_t(i)])
+            cmbIngredient[size_t(i)]->setEditText(shown[size_t(i)]);
+}
+
+bool RecipeEditor::CheckNameGiven() {
+    if (!Trim(txtName->text()).isEmpty()) return true;
+    MsgBox(QStringLiteral("Please Enter Drink Name"), vbOKOnly, QStringLiteral("Drink Name"));
+    txtName->setFocus();
+    return false;
+}
+
+bool RecipeEditor::CheckNameFree(const QString& name) {
+    if (FindDrinkID(name) == -1) return true;
+    MsgBox(QStringLiteral("Drink Name already choosen, Please select another"), vbOKCancel,
+           QStringLiteral("Repeated drink name"));
+    txtName->setFocus();
+    return false;
+}
+
+bool RecipeEditor::CheckGlassChosen() {
+    if (!Trim(cmbGlass->currentText()).isEmpty()) return true;
+    MsgBox(QStringLiteral("Please Enter Glass Type"), vbOKOnly, QStringLiteral("Glass Type"));
+    cmbGlass->setFocus();
+    return false;
+}
+
+bool RecipeEditor::CheckRows(const std::function<bool(QComboBox*, QLineEdit*)>& rowCheck) {
+    for (int i = 0; i < Rows; ++i)
+        if (!rowCheck(cmbIngredient[size_t(i)], txtAmount[size_t(i)])) return false;
+    return true;
+}
+
+bool RecipeEditor::ConfirmDescription() {
+    if (!Trim(txtDescription->toPlainText()).isEmpty()) return true;
+    return MsgBox(QStringLiteral("Description Is Blank Do You Wish To Continue"), vbYesNo,
+                  QStringLiteral("Empty Decription")) == vbYes;
+}
+
+bool RecipeEditor::CheckStorableText() {
+    struct Field {
+        QWidget* control;
+        QString text;
+        QString what;
+    };
+    QList<Field> fields{{txtName, StoredName(), QStringLiteral("The drink name")}};
+    const QList<Row> recipe = rows();
+    for (int i = 0; i < Rows; ++i) {
+        if (Trim(recipe[i].ingredient).isEmpty()) continue;  // not stored
+        fields.append({cmbIngredient[size_t(i)], recipe[i].ingredient, QStringLiteral("The ingredient of row %1").arg(i + 1)});
+        fields.append({txtAmount[size_t(i)], recipe[i].amount, QStringLiteral("The amount of row %1").arg(i + 1)});
+    }
+    fields.append({txtDescription, txtDescription->toPlainText(), QStringLiteral("The description")});
+    for (const Field& f : fields) {
+        const QString bad = unstorable(f.text);
+        if (bad.isEmpty()) continue;
+        MsgBox(QStringLiteral("%1 holds characters that can not be stored: %2\n\n"
+                              "Please use only letters, digits and signs of Western European languages.")
+                   .arg(f.what, bad),
+               vbOKOnly, QStringLiteral("Unsupported Characters"));
+        f.control->setFocus();
+        return false;
+    }
+    return true;
+}
+
+QString RecipeEditor::StoredName() const { return UCase(Trim(txtName->text())); }
+
+QList<RecipeEditor::Row> RecipeEditor::rows() const {
+    QList<Row> out;
+    for (int i = 0; i < Rows; ++i) out.append({txtAmount[size_t(i)]->text(), cmbIngredient[size_t(i)]->currentText()});
+    return out;
+}
+
+bool RecipeEditor::StoreRecipe(const std::function<void(QStringList& created)>& store) {
+    QStringList created;
+    try {
+        Transaction tx(DrinkDatabase);
+        store(created);
+        tx.commit();
+    } catch (const std::exception& e) {
+        const auto* rt = dynamic_cast<const RuntimeError*>(&e);
+        MsgBox(QStringLiteral("The drink could not be stored, and nothing has been changed.\n\n%1")
+                   .arg(rt ? rt->description() : QString::fromLocal8Bit(e.what())),
+               vbOKOnly, QStringLiteral("Drink Not Stored"));
+        return false;
+    }
+    for (const QString& name : created) AddIngredientToCombos(name);
+    return true;
+}
+
+qint32 RecipeEditor::NextDrinkID() {
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT MAX(ID) FROM Drinks"));
+    const QVariant max = rs->field(0);
+    rs->close();
+    return max.isNull() ? 1 : CLng(CDbl(max) + 1);
+}
+
+void RecipeEditor::StoreRows(qint32 drinkId, const QList<Row>& rows, QStringList& created) {
+    for (const Row& row : rows) {
+        if (Trim(row.ingredient).isEmpty()) continue;
+        qint32 id = FindIngredientID(row.ingredient);
+        if (id == -1) {
+            id = AddIngredient(row.ingredient, QString(), QString());
+            created.append(row.ingredient);
+        }
+        // Recipe lines carry the ingredient as a 16-bit number.
+        AddDrinkIngredient(drinkId, CInt(id), row.amount);
+    }
+}
+
+void RecipeEditor::ListInMainWindow(const QString& name) {
+    frmMain* main = MainForm();
+    if (!main) return;
+    main->lstDrinks()->AddItem(name);
+    if (!main->controls().mnuView_ShowAllDrinks->isChecked())
+        main->LoadDrinks(false);
+    else
+        BuildLetterIndex();  // positions after the new entry moved down
+}

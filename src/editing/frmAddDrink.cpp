@@ -1,0 +1,74 @@
+#include "frmAddDrink.h"
+
+#include "CurrentDrink.h"
+#include "DrinkListCache.h"
+#include "HandlerGuard.h"
+#include "Lookups.h"
+#include "MainServices.h"
+#include "frmMain.h"
+#include "ui_frmAddDrink.h"
+#include "ui_frmMain.h"
+
+#include <QPointer>
+
+frmAddDrink::frmAddDrink() : ui(std::make_unique<Ui::frmAddDrink>()) {
+    ui->setupUi(this);
+    setFixedSize(6930 / 15, 5610 / 15);
+    bindControls(ui->cmdSave, ui->cmdExit);
+
+    connect(ui->cmdSave, &QPushButton::clicked, this, Guard([this] { cmdSave_Click(); }));
+    connect(ui->cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
+
+    RunGuarded([this] { Form_Load(); });
+}
+
+frmAddDrink::~frmAddDrink() = default;
+
+void frmAddDrink::Form_Load() {
+    frmMain* main = MainForm();
+    if (main) setWindowIcon(main->windowIcon());
+    applyColors(true);
+    LoadIngredientNames();
+    cmbGlass->setCurrentIndex(-1);
+    EndLoadProgress();
+}
+
+void frmAddDrink::cmdSave_Click() {
+    if (!CheckNameGiven()) return;
+    txtName->setText(StoredName());
+    if (!CheckNameFree(txtName->text())) return;
+    if (!CheckGlassChosen()) return;
+    if (!CheckRows([this](QComboBox* combo, QLineEdit* amount) { return CheckForEmptyIngredients(combo, amount); }))
+        return;
+    if (!ConfirmDescription()) return;
+    if (!CheckStorableText()) return;
+
+    const QString name = StoredName();
+    const QString glass = cmbGlass->currentText();
+    const QString description = txtDescription->toPlainText();
+    const QList<Row> recipe = rows();
+    qint32 id = 0;
+    const bool stored = StoreRecipe([&](QStringList& created) {
+        id = NextDrinkID();
+        StoreRows(id, recipe, created);
+        // Not yet submitted: the main window offers it for submission.
+        AddDrink(id, name, GetGlassID(glass), description, QString(), QStringLiteral("False"), QString(), QString(),
+                 QString());
+        UpdateDrinkFlags(id);
+    });
+    if (!stored) return;
+
+    ListInMainWindow(name);
+    CurrentDrinkID = id;
+    // The submission dialog unloads this one as it loads.
+    QPointer<frmAddDrink> self(this);
+    frmMain* main = MainForm();
+    if (main && main->hasWindow(&Ui::frmMain::mnuSubmitDrink)) main->openWindow(&Ui::frmMain::mnuSubmitDrink);
+    if (self && Forms::loaded().contains(self.data())) Forms::Unload(self.data());
+}
+
+void frmAddDrink::cmdExit_Click() { Forms::Unload(this); }
+
+bool frmAddDrink::CheckForEmptyIngredients(QComboBox* inListBox, QLineEdit* inTextBox) {
+    return CheckIngredientEntered(inListBox, inTextBox);
+}

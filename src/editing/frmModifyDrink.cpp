@@ -1,0 +1,115 @@
+#include "frmModifyDrink.h"
+
+#include "DBLib.h"
+#include "DrinkListCache.h"
+#include "HandlerGuard.h"
+#include "Lib.h"
+#include "ListBox.h"
+#include "Lookups.h"
+#include "MainServices.h"
+#include "RuntimeError.h"
+#include "frmMain.h"
+#include "ui_frmModifyDrink.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+frmModifyDrink::frmModifyDrink() : ui(std::make_unique<Ui::frmModifyDrink>()) {
+    ui->setupUi(this);
+    setFixedSize(6930 / 15, 5745 / 15);
+    bindControls(ui->cmdUpdate, ui->cmdExit);
+
+    connect(ui->cmdUpdate, &QPushButton::clicked, this, Guard([this] { cmdUpdate_Click(); }));
+    connect(ui->cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
+
+    RunGuarded([this] { Form_Load(); });
+    // A drink that could not be read is not edited; the main window's
+    // status and progress bar are cleared all the same.
+    if (!loaded_) EndLoadProgress();
+}
+
+frmModifyDrink::~frmModifyDrink() = default;
+
+void frmModifyDrink::Form_Load() {
+    frmMain* main = MainForm();
+    if (!main) return;
+    setWindowIcon(main->windowIcon());
+    applyColors(false);
+    LoadIngredientNames();
+    main->ProgressBar1()->setValue(1);
+
+    oldName_ = main->lstDrinks()->Text();
+    txtName->setText(oldName_);
+    RecordsetPtr drink = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Drinks WHERE Name = ?"), {EncodeText(oldName_)});
+    oldId_ = CLng(drink->field(QStringLiteral("ID")));
+    txtDescription->setPlainText(DecodeText(drink->field(QStringLiteral("Description"))));
+    const QVariant glassType = drink->field(QStringLiteral("GlassType"));
+    drink->close();
+    // A drink stored without a known glass shows none; Update then asks for one.
+    cmbGlass->setCurrentIndex(-1);
+    if (!glassType.isNull()) {
+        try {
+            cmbGlass->setCurrentIndex(cmbGlass->findText(GetGlassTypeName(CInt(glassType)),
+                                                         Qt::MatchFixedString | Qt::MatchCaseSensitive));
+        } catch (const RuntimeError& e) {
+            if (e.number() != Err::NoCurrentRecord) throw;
+        }
+    }
+
+    RecordsetPtr lines = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID =" + QString::number(oldId_));
+    int row = 0;
+    for (; !lines->eof() && row < Rows; lines->moveNext()) {
+        const QVariant ingredient = lines->field(QStringLiteral("IngID"));
+        if (ingredient.isNull() || Trim(ingredient.toString()).isEmpty()) continue;
+        txtAmount[size_t(row)]->setText(DecodeText(lines->field(QStringLiteral("Amount"))));
+        cmbIngredient[size_t(row)]->setEditText(GetIngredientName(ingredient.toString()));
+        ++row;
+    }
+    lines->close();
+
+    EndLoadProgress();
+    loaded_ = true;
+}
+
+void frmModifyDrink::cmdUpdate_Click() {
+    if (!CheckNameGiven()) return;
+    const QString name = StoredName();
+    if (name != oldName_ && !CheckNameFree(name)) return;
+    if (!CheckGlassChosen()) return;
+    if (!CheckRows(CheckIngredientEntered)) return;
+    if (!ConfirmDescription()) return;
+    if (!CheckStorableText()) return;
+
+    const QString glass = cmbGlass->currentText();
+    const QString description = txtDescription->toPlainText();
+    const QList<Row> recipe = rows();
+    const bool stored = StoreRecipe([&](QStringList& created) {
+        ExecuteSQL(QStringLiteral("DELETE FROM Drinks WHERE Name = ?"), {EncodeText(oldName_)});
+        ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID =" + QString::number(oldId_));
+        // Read after the delete: the drink keeps its ID only when it had the largest.
+        const qint32 id = NextDrinkID();
+        StoreRows(id, recipe, created);
+        AddDrink(id, name, GetGlassID(glass), description, QString(), QString(), QString(), QString(), QString());
+        UpdateDrinkFlags(id);
+    });
+    if (!stored) return;
+
+    if (frmMain* main = MainForm()) {
+        ListBox* list = main->lstDrinks();
+        if (list->ListIndex() >= 0) list->RemoveItem(list->ListIndex());
+    }
+    ListInMainWindow(name);
+    Forms::Unload(this);
+}
+
+void frmModifyDrink::cmdExit_Click() { Forms::Unload(this); }
+
+void frmModifyDrink::SelectDrinkInMainList(const QString& DrinkName) {
+    frmMain* main = MainForm();
+    if (!main) return;
+    const QStringList entries = main->lstDrinks()->items();
+    const qsizetype at = entries.indexOf(DrinkName);
+    if (at >= 0) main->lstDrinks()->setListIndex(int(at));
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "RecipeEditor.h"
+
+#include <memory>
+
+namespace Ui {
+class frmModifyDrink;
+}
+
+// Modify Drink (modal): the drink selected in the main list in the recipe
+// editor; Update stores the edited recipe in its place.
+class frmModifyDrink : public RecipeEditor {
+    Q_OBJECT
+public:
+    frmModifyDrink();
+    ~frmModifyDrink() override;
+
+    void Form_Load();
+    void cmdUpdate_Click();
+    void cmdExit_Click();
+    // False when the drink could not be read: the window is not shown.
+    bool loaded() const { return loaded_; }
+
+private:
+    void SelectDrinkInMainList(const QString& DrinkName);
+
+    std::unique_ptr<Ui::frmModifyDrink> ui;
+    QString oldName_;
+    qint32 oldId_ = 0;
+    bool loaded_ = false;
+};

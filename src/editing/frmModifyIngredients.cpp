@@ -1,0 +1,187 @@
+#include "frmModifyIngredients.h"
+
+#include "DBLib.h"
+#include "DrinkListCache.h"
+#include "FormHelpers.h"
+#include "HandlerGuard.h"
+#include "Lib.h"
+#include "Lookups.h"
+#include "SchemeColors.h"
+#include "Skip.h"
+#include "frmMain.h"
+#include "ui_frmModifyIngredients.h"
+
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QShowEvent>
+#include <vector>
+
+namespace {
+constexpr int NameColumn = 0;
+constexpr int FlagColumn = 1;
+constexpr int IdColumn = 2;
+}  // namespace
+
+frmModifyIngredients::frmModifyIngredients() : ui(std::make_unique<Ui::frmModifyIngredients>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    resize(8580 / 15, 4770 / 15);
+    UnloadOnClose(this);
+    ui->txtID->setVisible(false);
+
+    QTableWidget* grid = ui->MSFlexGrid1;
+    connect(grid, &QTableWidget::cellClicked, this, Guard([this] { MSFlexGrid1_Click(); }));
+    connect(grid, &QTableWidget::currentCellChanged, this, Guard([this] { MSFlexGrid1_SelChange(); }));
+    connect(ui->CommandUpdate, &QPushButton::clicked, this, Guard([this] { CommandUpdate_Click(); }));
+    connect(ui->CommandDelete, &QPushButton::clicked, this, Guard([this] { CommandDelete_Click(); }));
+
+    RunGuarded([this] { Form_Load(); });
+}
+
+frmModifyIngredients::~frmModifyIngredients() = default;
+
+QString frmModifyIngredients::BoolToYesNo(bool value) { return value ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+bool frmModifyIngredients::YesNoToBool(const QString& text) { return text == QLatin1String("Yes"); }
+
+void frmModifyIngredients::Form_Load() {
+    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    LoadIngredientsGrid();
+    ui->LabelInstructions->setText(
+        QStringLiteral("In order to delete an ingredient it can not exist in any existing drink recipe.\n\n"
+                       "Tip: Use Find (CTRL+F) feature to find drinks that contain a particular ingredient."));
+}
+
+void frmModifyIngredients::LoadIngredientsGrid() {
+    SchemeRoles roles;
+    roles.titles = {ui->lblNonAlcoholic, ui->Label1};
+    roles.boxes = {ui->ComboNonAlcoholic};
+    // The combo ends with the button colour, as the buttons do.
+    roles.buttons = {ui->ComboNonAlcoholic, ui->CommandUpdate, ui->CommandDelete};
+    ApplyColorScheme(this, roles);
+
+    QTableWidget* grid = ui->MSFlexGrid1;
+    SkipOnFailure([&] {
+        grid->setColumnCount(3);
+        grid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Non-Alcoholic"), QStringLiteral("ID")});
+        grid->setColumnWidth(NameColumn, 3500 / 15);
+        grid->setColumnWidth(FlagColumn, 1200 / 15);
+        // The ID is kept in the row but not shown.
+        grid->setColumnHidden(IdColumn, true);
+    });
+
+    frmMain* main = MainForm();
+    QProgressBar* bar = main ? main->ProgressBar1() : nullptr;
+    SkipOnFailure([&] {
+        if (!bar) return;
+        bar->setVisible(true);
+        bar->setMaximum(int(CountRecords(QStringLiteral("Ingredients"), QString()) + 2));
+    });
+
+    struct Line {
+        QString name, flag, id;
+    };
+    std::vector<Line> lines;
+    SkipOnFailure([&] {
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Ingredients ORDER BY Ingredient"));
+        for (; !rs->eof(); rs->moveNext()) {
+            Line line;
+            // A value that cannot be read leaves its cell empty.
+            SkipOnFailure([&] { line.name = rs->field(QStringLiteral("Ingredient")).toString(); });
+            SkipOnFailure([&] { line.flag = BoolToYesNo(CBool(rs->field(QStringLiteral("NonAlcohol")))); });
+            SkipOnFailure([&] { line.id = CStr(rs->field(QStringLiteral("ID"))); });
+            lines.push_back(std::move(line));
+        }
+        rs->close();
+    });
+
+    // All rows at once: one row at a time would lay the grid out again for each.
+    grid->setUpdatesEnabled(false);
+    grid->setRowCount(int(lines.size()));
+    int r = 1;
+    for (const Line& line : lines) {
+        const int row = r - 1;
+        grid->setItem(row, NameColumn, new QTableWidgetItem(line.name));
+        grid->setItem(row, FlagColumn, new QTableWidgetItem(line.flag));
+        grid->setItem(row, IdColumn, new QTableWidgetItem(line.id));
+        r = r + 1;
+        if (bar) bar->setValue(r);
+    }
+    grid->setUpdatesEnabled(true);
+    grid->setCurrentCell(-1, -1);
+    if (bar) bar->setVisible(false);
+}
+
+void frmModifyIngredients::MSFlexGrid1_Click() { showSelectedRow(); }
+
+void frmModifyIngredients::MSFlexGrid1_SelChange() { showSelectedRow(); }
+
+void frmModifyIngredients::showSelectedRow() {
+    QTableWidget* grid = ui->MSFlexGrid1;
+    const int row = grid->currentRow();
+    if (row < 0 || row >= grid->rowCount()) return;
+    const auto text = [&](int column) {
+        const QTableWidgetItem* item = grid->item(row, column);
+        return item ? item->text() : QString();
+    };
+    ShowIngredientRow(CInt(text(IdColumn)), text(NameColumn), text(FlagColumn));
+}
+
+void frmModifyIngredients::ShowIngredientRow(qint16 ID, const QString& Name, const QString& YesNo) {
+    shownRow_ = ui->MSFlexGrid1->currentRow();
+    ui->txtID->setText(QString::number(ID));
+    ui->lblIngredient->setText(Name);
+    ui->ComboNonAlcoholic->setCurrentIndex(YesNoToBool(YesNo) ? 1 : 0);
+    UpdateDeleteButton(ID);
+}
+
+void frmModifyIngredients::UpdateDeleteButton(qint16 ID) {
+    RecordsetPtr rs =
+        OpenReadOnlyRecordset("SELECT COUNT(IngID) FROM DrinkInfo WHERE IngID = " + QString::number(ID));
+    const bool unused = CDbl(rs->field(0)) == 0;
+    rs->close();
+    ui->CommandDelete->setEnabled(unused);
+}
+
+void frmModifyIngredients::CommandUpdate_Click() {
+    // Nothing is addressed until a row has been chosen.
+    if (ui->txtID->text().isEmpty() || shownRow_ < 0) return;
+    QComboBox* combo = ui->ComboNonAlcoholic;
+    const QString chosen = combo->currentIndex() >= 0 ? combo->itemText(combo->currentIndex()) : QString();
+    const bool flag = YesNoToBool(chosen);
+    {
+        // The flag and the caches that depend on it change together.
+        Transaction tx(DrinkDatabase);
+        ExecuteSQL(QStringLiteral("UPDATE Ingredients SET NonAlcohol = %1 WHERE ID = ?").arg(flag ? 1 : 0),
+                   {CLng(ui->txtID->text())});
+        InvalidateNonAlcoholicCaches();
+        tx.commit();
+    }
+    if (QTableWidgetItem* item = ui->MSFlexGrid1->item(shownRow_, FlagColumn)) item->setText(chosen);
+}
+
+void frmModifyIngredients::CommandDelete_Click() {
+    if (ui->txtID->text().isEmpty() || shownRow_ < 0) return;
+    ExecuteSQL(QStringLiteral("DELETE FROM Ingredients WHERE ID = ?"), {CLng(ui->txtID->text())});
+    const int removed = shownRow_;
+    clearRowEditor();
+    // The row that takes its place (if any) becomes the one shown.
+    ui->MSFlexGrid1->removeRow(removed);
+    showSelectedRow();
+}
+
+void frmModifyIngredients::clearRowEditor() {
+    shownRow_ = -1;
+    ui->txtID->clear();
+    ui->lblIngredient->clear();
+    ui->CommandDelete->setEnabled(false);
+}
+
+void frmModifyIngredients::showEvent(QShowEvent* e) {
+    if (!placed_) {
+        placed_ = true;
+        CenterOnOwner(this, MainForm());
+    }
+    QDialog::showEvent(e);
+}

@@ -1,0 +1,144 @@
+#include "DrinkListCache.h"
+#include "EditingFixture.h"
+#include "Lookups.h"
+#include "Modal.h"
+#include "frmModifyIngredients.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+
+class IngredientEditorTest : public EditingTest {
+protected:
+    frmModifyIngredients* open() {
+        auto* dialog = &Forms::get<frmModifyIngredients>();
+        dialog->show();
+        grid = control<QTableWidget>(dialog, "MSFlexGrid1");
+        return dialog;
+    }
+    // Selects the grid row of an ingredient as a click would.
+    void choose(const QString& name) {
+        const auto found = grid->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        grid->setCurrentCell(found[0]->row(), 0);
+    }
+    QString cell(int row, int column) const { return grid->item(row, column) ? grid->item(row, column)->text() : "?"; }
+    static void setCaches(bool valid) {
+        for (const char* c : {"CurrentStockUpdate", "NonAlcoholicUpdate", "CurrentStockNonAlcoholicUpdate"})
+            ExecuteSQL(QString("UPDATE Settings SET %1 = %2").arg(c).arg(valid ? 1 : 0));
+    }
+    static QString caches() {
+        return QString("%1%2%3")
+            .arg(IsDrinkListCached("CurrentStock"))
+            .arg(IsDrinkListCached("NonAlcoholic"))
+            .arg(IsDrinkListCached("CurrentStockNonAlcoholic"));
+    }
+
+    QTableWidget* grid = nullptr;
+};
+
+TEST_F(IngredientEditorTest, MenuOpensTheGridOfEveryIngredientByName) {
+    SetIngredientFlags("Vodka", false, true);
+    int progressMax = 0;
+    QStringList names;
+    ModalScript::queue("frmModifyIngredients", [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Modify Ingredients");
+        EXPECT_EQ(d.size(), QSize(572, 318));
+        auto* g = control<QTableWidget>(&d, "MSFlexGrid1");
+        QStringList titles;
+        for (int c = 0; c < g->columnCount(); ++c) titles << g->horizontalHeaderItem(c)->text();
+        EXPECT_EQ(titles, QStringList({"Name", "Non-Alcoholic", "ID"}));
+        EXPECT_EQ(g->columnWidth(0), 233);
+        EXPECT_EQ(g->columnWidth(1), 80);
+        EXPECT_EQ(g->horizontalHeader()->sectionSize(2), 0);  // present but not shown
+        for (int r = 0; r < g->rowCount(); ++r) {
+            names << g->item(r, 0)->text();
+            const qint32 id = FindIngredientID(g->item(r, 0)->text());
+            EXPECT_EQ(g->item(r, 2)->text(), QString::number(id));
+            RecordsetPtr rs = OpenReadOnlyRecordset("SELECT NonAlcohol FROM Ingredients WHERE ID = ?", {id});
+            EXPECT_EQ(g->item(r, 1)->text(), rs->field(0).toInt() ? QString("Yes") : QString("No"));
+        }
+        EXPECT_FALSE(control<QPushButton>(&d, "CommandDelete")->isEnabled());
+        EXPECT_FALSE(control<QLineEdit>(&d, "txtID")->isVisible());
+        EXPECT_EQ(control<QLabel>(&d, "LabelInstructions")->text(),
+                  "In order to delete an ingredient it can not exist in any existing drink recipe.\n\n"
+                  "Tip: Use Find (CTRL+F) feature to find drinks that contain a particular ingredient.");
+        progressMax = main->ProgressBar1()->maximum();
+        EXPECT_FALSE(main->ProgressBar1()->isVisible());
+    });
+    MenuItem(*main, "mnuEdit_EditIngredients")->trigger();
+    ASSERT_EQ(ModalScript::shown(), QStringList{"frmModifyIngredients"});
+    EXPECT_EQ(names.size(), int(CountRecords("Ingredients", "")));
+    QStringList sorted = names;
+    std::stable_sort(sorted.begin(), sorted.end(), LessNoCase);
+    EXPECT_EQ(names, sorted);
+    EXPECT_EQ(progressMax, names.size() + 2);
+}
+
+TEST_F(IngredientEditorTest, DeleteIsOfferedOnlyForIngredientsNoRecipeUses) {
+    DrinkDatabase->execute("INSERT INTO Ingredients (ID, Ingredient) VALUES (500, 'Unused Syrup')");
+    setCaches(true);
+    frmModifyIngredients* dialog = open();
+    auto* del = control<QPushButton>(dialog, "CommandDelete");
+    const int rows = grid->rowCount();
+
+    choose("Unused Syrup");
+    EXPECT_EQ(control<QLabel>(dialog, "lblIngredient")->text(), "Unused Syrup");
+    EXPECT_TRUE(del->isEnabled());
+    choose("Gin");
+    EXPECT_FALSE(del->isEnabled());
+    choose("Unused Syrup");
+    del->click();
+
+    EXPECT_EQ(FindIngredientID("Unused Syrup"), -1);
+    EXPECT_EQ(grid->rowCount(), rows - 1);
+    EXPECT_TRUE(grid->findItems("Unused Syrup", Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(caches(), "111");  // no drink changed
+    // The editor follows the row that took the deleted one's place.
+    const int now = grid->currentRow();
+    if (now >= 0) {
+        EXPECT_EQ(control<QLabel>(dialog, "lblIngredient")->text(), cell(now, 0));
+        RecordsetPtr uses = OpenReadOnlyRecordset("SELECT COUNT(*) FROM DrinkInfo WHERE IngID = ?", {cell(now, 2).toInt()});
+        EXPECT_EQ(del->isEnabled(), uses->field(0).toInt() == 0);
+    }
+}
+
+TEST_F(IngredientEditorTest, UpdateStoresTheFlagShowsItAndInvalidatesTheNonAlcoholicViews) {
+    setCaches(true);
+    frmModifyIngredients* dialog = open();
+    auto* combo = control<QComboBox>(dialog, "ComboNonAlcoholic");
+    auto* update = control<QPushButton>(dialog, "CommandUpdate");
+    // Nothing chosen yet: there is nothing to update.
+    update->click();
+    EXPECT_EQ(caches(), "111");
+
+    choose("Vodka");
+    EXPECT_EQ(combo->currentText(), "No");
+    combo->setCurrentIndex(1);
+    update->click();
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT NonAlcohol FROM Ingredients WHERE Ingredient = 'Vodka'");
+    EXPECT_EQ(rs->field(0).toInt(), 1);
+    rs->close();
+    EXPECT_EQ(cell(grid->currentRow(), 1), "Yes");
+    EXPECT_EQ(caches(), "100");
+
+    // Again without a change: the caches are cleared all the same.
+    setCaches(true);
+    update->click();
+    EXPECT_EQ(caches(), "100");
+
+    // Choosing the row again shows the stored flag.
+    choose("Gin");
+    choose("Vodka");
+    EXPECT_EQ(combo->currentText(), "Yes");
+}
+
+TEST_F(IngredientEditorTest, AnEmptyIngredientTableGivesTheTitleRowOnly) {
+    ExecuteSQL("DELETE FROM DrinkInfo");
+    ExecuteSQL("DELETE FROM Ingredients");
+    frmModifyIngredients* dialog = open();
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Name");
+    EXPECT_EQ(main->ProgressBar1()->maximum(), 2);
+    EXPECT_FALSE(control<QPushButton>(dialog, "CommandDelete")->isEnabled());
+}

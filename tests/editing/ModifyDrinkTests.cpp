@@ -1,0 +1,229 @@
+#include "EditingFixture.h"
+#include "Lib.h"
+#include "Lookups.h"
+#include "Modal.h"
+#include "frmModifyDrink.h"
+
+class ModifyDrinkTest : public EditingTest {
+protected:
+    // Opens the editor on a drink as the Edit menu does, and leaves the
+    // script's window to the test.
+    frmModifyDrink* open(const QString& drink) {
+        select(*main, drink);
+        EXPECT_EQ(main->lstDrinks()->Text(), drink);
+        auto* dialog = &Forms::get<frmModifyDrink>();
+        dialog->show();
+        return dialog;
+    }
+    static bool isLoaded(QWidget* w) { return Forms::loaded().contains(w); }
+    static QStringList shownRows(QWidget* w) {
+        QStringList out;
+        for (int row = 1; row <= 12; ++row)
+            if (!amount(w, row)->text().isEmpty() || !ingredient(w, row)->currentText().isEmpty())
+                out << QString("%1:%2|%3").arg(row).arg(amount(w, row)->text(), ingredient(w, row)->currentText());
+        return out;
+    }
+    // Adds a drink with the given ingredient IDs as its lines (0 for a line without one).
+    qint32 addDrink(const QString& name, const QList<int>& ingredientIds, qint32 id = 0) {
+        if (id == 0) id = maxId("Drinks") + 1;
+        AddDrink(id, name, 10, "Stir.", "", "", "", "", "");
+        int n = 0;
+        for (int ing : ingredientIds)
+            DrinkDatabase->execute("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, ?, ?)",
+                                   {id, ing == 0 ? QVariant() : QVariant(ing), EncodeText(QString("%1 oz").arg(++n))});
+        main->lstDrinks()->AddItem(name);
+        return id;
+    }
+};
+
+TEST_F(ModifyDrinkTest, MenuLoadsTheSelectedDrinkIntoTheEditor) {
+    select(*main, "BOURBON SOUR");
+    QString name, glass, description;
+    QStringList rows;
+    ModalScript::queue("frmModifyDrink", [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Modify Drink");
+        EXPECT_EQ(d.size(), QSize(462, 383));
+        EXPECT_TRUE(control<QPushButton>(&d, "cmdUpdate")->isDefault());
+        name = control<QLineEdit>(&d, "txtName")->text();
+        glass = control<QComboBox>(&d, "cmbGlass")->currentText();
+        description = control<QPlainTextEdit>(&d, "txtDescription")->toPlainText();
+        rows = shownRows(&d);
+        EXPECT_FALSE(main->ProgressBar1()->isVisible());
+        EXPECT_EQ(main->StatusBar1()->panelText(1), "");
+    });
+    MenuItem(*main, "mnuModifyDrink")->trigger();
+    ASSERT_EQ(ModalScript::shown(), QStringList{"frmModifyDrink"});
+    EXPECT_EQ(name, "BOURBON SOUR");
+    EXPECT_EQ(glass, "Old Fashioned Glass");
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT Description FROM Drinks WHERE ID = ?", {FindDrinkID("BOURBON SOUR")});
+    EXPECT_EQ(description, DecodeText(rs->field(0)));
+    QStringList stored;
+    for (const QString& line : linesOf(FindDrinkID("BOURBON SOUR")))
+        stored << QString("%1:%2").arg(stored.size() + 1).arg(QString(line).replace("<null>", ""));
+    EXPECT_EQ(rows, stored);
+    EXPECT_EQ(rows.size(), 3);
+}
+
+TEST_F(ModifyDrinkTest, AtMostTwelveLinesLoadAndALineWithoutIngredientTakesNoRow) {
+    QList<int> ids;
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID FROM Ingredients ORDER BY ID");
+    for (; !rs->eof(); rs->moveNext()) ids << rs->field(0).toInt();
+    rs->close();
+    ASSERT_GE(ids.size(), 14);
+    QList<int> lines = ids.mid(0, 14);
+    lines.insert(1, 0);  // second line has no ingredient
+    const qint32 id = addDrink("LONG ISLAND", lines);
+
+    frmModifyDrink* dialog = open("LONG ISLAND");
+    const QStringList rows = shownRows(dialog);
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_EQ(rows[0], "1:1 oz|" + GetIngredientName(QString::number(ids[0])));
+    EXPECT_EQ(rows[1], "2:3 oz|" + GetIngredientName(QString::number(ids[1])));
+    EXPECT_EQ(rows[11], "12:13 oz|" + GetIngredientName(QString::number(ids[11])));
+
+    dialog->cmdUpdate_Click();
+    EXPECT_EQ(linesOf(FindDrinkID("LONG ISLAND")).size(), 12);
+    EXPECT_EQ(FindDrinkID("LONG ISLAND"), id);  // it had the largest ID
+}
+
+// An update stores the recipe anew: under the largest remaining ID plus 1,
+// with Favorite and Submitted back at their defaults.
+TEST_F(ModifyDrinkTest, UpdateStoresTheDrinkAnewUnderTheNextIdWithDefaults) {
+    ExecuteSQL("DELETE FROM Drinks WHERE Name <> ?", {EncodeText("SCREWDRIVER")});
+    DrinkDatabase->execute("UPDATE Drinks SET ID = 3");
+    ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID <> ?", {FindDrinkID("SCREWDRIVER")});
+    DrinkDatabase->execute("UPDATE DrinkInfo SET DrinkID = 3");
+    main->LoadDrinks(false);
+    addDrink("ALPHA", {1}, 4);
+    addDrink("OMEGA", {1}, 9);
+    struct Case {
+        QString drink;
+        qint32 expected;
+    };
+    // IDs 3, 4 and 9: OMEGA has the largest but the next is far below it,
+    // so it becomes 4 + 1; ALPHA, in the middle, then 5 + 1; ALPHA again,
+    // now the largest with 5 just below, keeps 6.
+    const QList<Case> cases{{"OMEGA", 5}, {"ALPHA", 6}, {"ALPHA", 6}, {"SCREWDRIVER", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drink.toStdString());
+        const QStringList lines = linesOf(FindDrinkID(c.drink));
+        ExecuteSQL("UPDATE Drinks SET Favorite = 1, Submitted = 1 WHERE Name = ?", {EncodeText(c.drink)});
+        frmModifyDrink* dialog = open(c.drink);
+        dialog->cmdUpdate_Click();
+        EXPECT_FALSE(isLoaded(dialog));
+        const qint32 id = FindDrinkID(c.drink);
+        EXPECT_EQ(id, c.expected);
+        EXPECT_EQ(drinkField(id, "Favorite").toInt(), 0);
+        EXPECT_EQ(drinkField(id, "Submitted").toInt(), 0);
+        EXPECT_EQ(linesOf(id), lines);
+        EXPECT_EQ(entries(*main).count(c.drink), 1);
+        EXPECT_EQ(main->lstDrinks()->ListIndex(), -1);  // the entry was removed and added again
+    }
+    // The sole drink left gets 1.
+    ExecuteSQL("DELETE FROM Drinks WHERE Name <> ?", {EncodeText("SCREWDRIVER")});
+    frmModifyDrink* dialog = open("SCREWDRIVER");
+    dialog->cmdUpdate_Click();
+    EXPECT_EQ(FindDrinkID("SCREWDRIVER"), 1);
+}
+
+TEST_F(ModifyDrinkTest, RenamesAreCheckedAgainstOtherDrinksOnly) {
+    struct Case {
+        QString typed;
+        bool refused;
+        QString storedAs;
+    };
+    const QList<Case> cases{
+        {"  Gin And Tonic ", false, "GIN AND TONIC"},  // the same name in another case
+        {" screwdriver", true, ""},                  // another drink's name
+        {"Gin Fizz", false, "GIN FIZZ"},
+    };
+    QString current = "GIN AND TONIC";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        MsgBoxScript::shown().clear();
+        const QString before = snapshot();
+        frmModifyDrink* dialog = open(current);
+        control<QLineEdit>(dialog, "txtName")->setText(c.typed);
+        dialog->cmdUpdate_Click();
+        if (c.refused) {
+            EXPECT_EQ(prompts(), QStringList{"Drink Name already choosen, Please select another"});
+            EXPECT_EQ(dialog->focusWidget()->objectName(), "txtName");
+            EXPECT_EQ(control<QLineEdit>(dialog, "txtName")->text(), c.typed);  // not rewritten
+            EXPECT_EQ(snapshot(), before);
+            control<QPushButton>(dialog, "cmdExit")->click();
+            EXPECT_FALSE(isLoaded(dialog));
+            EXPECT_EQ(snapshot(), before);
+        } else {
+            EXPECT_EQ(prompts(), QStringList());
+            EXPECT_NE(FindDrinkID(c.storedAs), -1);
+            EXPECT_TRUE(entries(*main).contains(c.storedAs));
+            if (c.storedAs != current) {
+                EXPECT_FALSE(entries(*main).contains(current));
+            }
+            current = c.storedAs;
+        }
+    }
+    EXPECT_EQ(FindDrinkID("GIN AND TONIC"), -1);
+}
+
+TEST_F(ModifyDrinkTest, ClearedRowsAreDroppedAndTypedIngredientsCreated) {
+    frmModifyDrink* dialog = open("BOURBON SOUR");
+    const QStringList before = linesOf(FindDrinkID("BOURBON SOUR"));
+    amount(dialog, 2)->clear();
+    ingredient(dialog, 2)->setEditText("");
+    amount(dialog, 7)->setText("2 dashes");
+    ingredient(dialog, 7)->setEditText("orange BITTERS");
+    dialog->cmdUpdate_Click();
+    EXPECT_EQ(linesOf(FindDrinkID("BOURBON SOUR")), QStringList({before[0], before[2], "2 dashes|Orange Bitters"}));
+}
+
+TEST_F(ModifyDrinkTest, RowChecksAndTheDescriptionQuestionStopTheUpdate) {
+    const QString before = snapshot();
+    frmModifyDrink* dialog = open("BOURBON SOUR");
+    amount(dialog, 5)->setText("1 oz");
+    dialog->cmdUpdate_Click();
+    EXPECT_EQ(prompts(), QStringList{"Please Enter Ingredient"});
+    EXPECT_EQ(dialog->focusWidget()->objectName(), "cmbIngredient5");
+    amount(dialog, 5)->clear();
+    control<QPlainTextEdit>(dialog, "txtDescription")->setPlainText(" ");
+    MsgBoxScript::queueAnswer(vbNo);
+    dialog->cmdUpdate_Click();
+    EXPECT_EQ(MsgBoxScript::shown().last().title, "Empty Decription");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(isLoaded(dialog));
+}
+
+TEST_F(ModifyDrinkTest, FailurePartWayThroughAnUpdateLeavesTheDrinkAsItWas) {
+    failDrinkInserts();
+    const QString before = snapshot();
+    const QStringList listed = entries(*main);
+    frmModifyDrink* dialog = open("MANHATTAN");
+    ingredient(dialog, 4)->setEditText("Cherry Brandy Of Doom");
+    dialog->cmdUpdate_Click();
+    EXPECT_EQ(snapshot(), before);
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_EQ(MsgBoxScript::shown()[0].title, "Drink Not Stored");
+    EXPECT_TRUE(isLoaded(dialog));
+    EXPECT_EQ(entries(*main), listed);
+}
+
+TEST_F(ModifyDrinkTest, AGlassTheEditorDoesNotKnowShowsNoneAndMustBeChosen) {
+    ExecuteSQL("UPDATE Drinks SET GlassType = NULL WHERE Name = ?", {EncodeText("KIR")});
+    frmModifyDrink* dialog = open("KIR");
+    EXPECT_EQ(control<QComboBox>(dialog, "cmbGlass")->currentIndex(), -1);
+    EXPECT_EQ(shownRows(dialog).size(), 2);
+    dialog->cmdUpdate_Click();
+    EXPECT_EQ(prompts(), QStringList{"Please Enter Glass Type"});
+}
+
+TEST_F(ModifyDrinkTest, ADrinkGoneFromTheDatabaseIsReportedAndNotEdited) {
+    ExecuteSQL("DELETE FROM Drinks WHERE Name = ?", {EncodeText("KIR")});
+    select(*main, "KIR");
+    MenuItem(*main, "mnuModifyDrink")->trigger();
+    EXPECT_TRUE(ModalScript::shown().isEmpty());
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("3021"));
+    EXPECT_EQ(Forms::find<frmModifyDrink>(), nullptr);
+    EXPECT_FALSE(main->ProgressBar1()->isVisible());
+    EXPECT_EQ(main->StatusBar1()->panelText(1), "");
+}
