@@ -5,6 +5,7 @@
 #include "Skip.h"
 
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QWidget>
 
 void ApplyColorScheme(QWidget* form, const SchemeRoles& roles) {
@@ -15,7 +16,7 @@ void ApplyColorScheme(QWidget* form, const SchemeRoles& roles) {
             if (w->parentWidget() != form && !w->parentWidget()->inherits("QGroupBox") &&
                 w->parentWidget()->objectName() != QLatin1String("centralwidget"))
                 continue;
-            if (qobject_cast<QMenuBar*>(w)) continue;
+            if (qobject_cast<QMenuBar*>(w) || qobject_cast<QStatusBar*>(w)) continue;
             SkipOnFailure([&] { SetBackColor(w, ColorScheme.BackgroundColor); });
             SkipOnFailure([&] { SetForeColor(w, ColorScheme.TextColor); });
         }
@@ -27,4 +28,5 @@ void ApplyColorScheme(QWidget* form, const SchemeRoles& roles) {
     }
     for (QWidget* w : roles.buttons) SkipOnFailure([&] { SetBackColor(w, ColorScheme.ButtonColor); });
     for (QMenuBar* bar : form->findChildren<QMenuBar*>()) SkipOnFailure([&] { KeepSystemColors(bar); });
+    for (QStatusBar* bar : form->findChildren<QStatusBar*>()) SkipOnFailure([&] { KeepSystemColors(bar); });
 }

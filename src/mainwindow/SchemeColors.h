@@ -15,5 +15,5 @@ struct SchemeRoles {
 
 // Applies the program's colour scheme to a window as it loads, in the order
 // above; the window itself takes BackgroundColor. A statement that fails is
-// skipped and the rest goes on. Menu bars keep the system colours.
+// skipped and the rest goes on. Menu and status bars keep the system colours.
 void ApplyColorScheme(QWidget* form, const SchemeRoles& roles);

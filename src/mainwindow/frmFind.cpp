@@ -1,6 +1,5 @@
 #include "frmFind.h"
 
-#include "ColorScheme.h"
 #include "Colors.h"
 #include "DBLib.h"
 #include "FormHelpers.h"
@@ -10,6 +9,7 @@
 #include "ListBox.h"
 #include "Lookups.h"
 #include "MsgBox.h"
+#include "SchemeColors.h"
 #include "StatusBar.h"
 #include "frmMain.h"
 #include "ui_frmFind.h"
@@ -54,14 +54,10 @@ frmFind::~frmFind() = default;
 
 void frmFind::Form_Load() {
     if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
-    SetBackColor(this, ColorScheme.BackgroundColor);
-    for (QWidget* w : {ui->cmdFind, ui->Command1}) SetBackColor(w, ColorScheme.ButtonColor);
-    for (QWidget* w : {static_cast<QWidget*>(ui->lstFind), static_cast<QWidget*>(ui->cmbFind),
-                       static_cast<QWidget*>(ui->cmbIngredients), static_cast<QWidget*>(ui->TextSearch)}) {
-        SetBackColor(w, ColorScheme.TextListBoxColor);
-        SetForeColor(w, ColorScheme.TextColor);
-    }
-    for (QWidget* w : {ui->Label1, ui->Label2, ui->Label3}) SetForeColor(w, ColorScheme.TitleColor);
+    ApplyColorScheme(this, SchemeRoles{.everyControl = false,
+                                       .titles = {ui->Label1, ui->Label2, ui->Label3},
+                                       .boxes = {ui->lstFind, ui->cmbFind, ui->cmbIngredients, ui->TextSearch},
+                                       .buttons = {ui->cmdFind, ui->Command1}});
 
     ui->cmbFind->setCurrentIndex(0);
 

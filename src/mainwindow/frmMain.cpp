@@ -180,8 +180,7 @@ void frmMain::applyColorScheme() {
     // Every control with a back colour; images have none.
     // The window's own controls, not the parts they are built of.
     const QSet<QObject*> images{ui->Image1, ui->Image2, ui->picglass};
-    QList<QWidget*> controls = ui->centralwidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    controls << ui->StatusBar1;
+    const QList<QWidget*> controls = ui->centralwidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* w : controls) {
         if (images.contains(w)) continue;
         SkipOnFailure([&] { SetBackColor(w, ColorScheme.BackgroundColor); });
@@ -195,6 +194,9 @@ void frmMain::applyColorScheme() {
     for (QWidget* w : {static_cast<QWidget*>(ui->txtSearch), static_cast<QWidget*>(ui->lstDrinks),
                        static_cast<QWidget*>(ui->lstDrinksCopy)})
         SkipOnFailure([&] { SetBackColor(w, ColorScheme.TextListBoxColor); });
+    // The status bar has no colours of its own: its panels stay readable
+    // whatever the scheme.
+    SkipOnFailure([&] { KeepSystemColors(ui->StatusBar1); });
 }
 
 void frmMain::Form_Load() {

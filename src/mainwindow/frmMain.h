@@ -93,6 +93,10 @@ public:
     bool openWindow(MenuItem item);
     bool hasWindow(MenuItem item) const;
 
+    // Colours the window and its controls from ColorScheme (its load, and OK
+    // in the colour dialog).
+    void applyColorScheme();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -102,7 +106,6 @@ private:
     void RestoreDrinkListSelection();
     void ShowEditPopup(int Button);
     void connectHandlers();
-    void applyColorScheme();
 
     // Shared by the views.
     QProgressBar* progressTarget(bool outputToSplashScreen) const;

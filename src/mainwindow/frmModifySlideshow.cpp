@@ -1,7 +1,5 @@
 #include "frmModifySlideshow.h"
 
-#include "ColorScheme.h"
-#include "Colors.h"
 #include "CommonDialog.h"
 #include "CustomDat.h"
 #include "FormHelpers.h"
@@ -9,6 +7,7 @@
 #include "ListBox.h"
 #include "MsgBox.h"
 #include "RuntimeError.h"
+#include "SchemeColors.h"
 #include "frmMain.h"
 #include "ui_frmModifySlideshow.h"
 
@@ -43,13 +42,11 @@ ListBox* frmModifySlideshow::lstAddCustom() const { return ui->lstAddCustom; }
 
 void frmModifySlideshow::Form_Load() {
     if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
-    SetBackColor(this, ColorScheme.BackgroundColor);
-    SetForeColor(ui->lstAddCustom, ColorScheme.TextColor);
-    SetBackColor(ui->lstAddCustom, ColorScheme.TextListBoxColor);
-    SetForeColor(ui->Label1, ColorScheme.TitleColor);
-    SetBackColor(ui->Label1, ColorScheme.BackgroundColor);
     // Here the buttons take the window's colour, not the button colour.
-    for (QWidget* b : {ui->cmdAddCustom, ui->cmdExit, ui->cmdCancel}) SetBackColor(b, ColorScheme.BackgroundColor);
+    ApplyColorScheme(this, SchemeRoles{.everyControl = true,
+                                       .titles = {ui->Label1},
+                                       .boxes = {ui->lstAddCustom},
+                                       .buttons = {}});
 
     const QString path = CustomDatPath();
     QStringList entries;

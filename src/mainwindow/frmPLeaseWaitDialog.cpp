@@ -1,7 +1,6 @@
 #include "frmPLeaseWaitDialog.h"
 
-#include "ColorScheme.h"
-#include "Colors.h"
+#include "SchemeColors.h"
 
 #include <QLabel>
 
@@ -12,7 +11,5 @@ frmPLeaseWaitDialog::frmPLeaseWaitDialog() {
     lblStatus = new QLabel(this);
     lblStatus->setObjectName("lblStatus");
     lblStatus->setGeometry(8, 8, 5625 / 15 - 16, 570 / 15 - 16);
-    SetBackColor(this, ColorScheme.BackgroundColor);
-    SetBackColor(lblStatus, ColorScheme.BackgroundColor);
-    SetForeColor(lblStatus, ColorScheme.TextColor);
+    ApplyColorScheme(this, SchemeRoles{.everyControl = true, .titles = {}, .boxes = {}, .buttons = {}});
 }

@@ -11,6 +11,7 @@ quint32 RgbFromColor(const QColor& c) { return quint32(c.red()) | (quint32(c.gre
 
 quint32 SystemButtonFace() { return RgbFromColor(QApplication::palette().color(QPalette::Button)); }
 quint32 SystemWindowText() { return RgbFromColor(QApplication::palette().color(QPalette::WindowText)); }
+quint32 SystemWindow() { return RgbFromColor(QApplication::palette().color(QPalette::Base)); }
 
 void SetBackColor(QWidget* w, quint32 rgb) {
     QPalette p = w->palette();
@@ -48,4 +49,6 @@ void KeepSystemColors(QWidget* w) {
             p.setBrush(group, role, system.brush(group, role));
         }
     w->setPalette(p);
+    // Painted in its own colour: the window's must not show through.
+    w->setAutoFillBackground(true);
 }

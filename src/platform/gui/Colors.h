@@ -10,6 +10,8 @@ quint32 RgbFromColor(const QColor& c);
 // The system's button-face and window-text colours.
 quint32 SystemButtonFace();
 quint32 SystemWindowText();
+// The system's window colour: the background of lists and text boxes.
+quint32 SystemWindow();
 void SetBackColor(QWidget* w, quint32 rgb);
 void SetForeColor(QWidget* w, quint32 rgb);
 // The system colours, whatever the colours of the window around it.

@@ -1,0 +1,135 @@
+#include "frmColor.h"
+
+#include "ColorScheme.h"
+#include "Colors.h"
+#include "CommonDialog.h"
+#include "FormHelpers.h"
+#include "HandlerGuard.h"
+#include "ModuleRegistry.h"
+#include "RuntimeError.h"
+#include "SchemeColors.h"
+#include "Skip.h"
+#include "frmMain.h"
+#include "ui_frmColor.h"
+
+#include <QSignalBlocker>
+
+namespace {
+constexpr quint32 DefaultTitleColor = 0x00800000;
+// The colour dialog starts on the colour chosen in it last.
+constexpr qint32 RgbInit = 1;
+}  // namespace
+
+frmColor::frmColor() : ui(std::make_unique<Ui::frmColor>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(3120 / 15, 3705 / 15);
+    UnloadOnClose(this);
+
+    connect(ui->cmdBackGround, &QPushButton::clicked, this, Guard([this] { cmdBackGround_Click(); }));
+    connect(ui->cmdListTextBox, &QPushButton::clicked, this, Guard([this] { cmdListTextBox_Click(); }));
+    connect(ui->cmdTitles, &QPushButton::clicked, this, Guard([this] { cmdTitles_Click(); }));
+    connect(ui->cmdText, &QPushButton::clicked, this, Guard([this] { cmdText_Click(); }));
+    connect(ui->cmdButton, &QPushButton::clicked, this, Guard([this] { cmdButton_Click(); }));
+    connect(ui->CommandResetToDefault, &QPushButton::clicked, this, Guard([this] { CommandResetToDefault_Click(); }));
+    connect(ui->ComboColorSchemes, &QComboBox::editTextChanged, this, Guard([this] { ComboColorSchemes_Change(); }));
+    connect(ui->ComboColorSchemes, &QComboBox::activated, this, Guard([this] { ComboColorSchemes_Click(); }));
+    connect(ui->cmdOK, &QPushButton::clicked, this, Guard([this] { cmdOK_Click(); }));
+    connect(ui->cmdCancel, &QPushButton::clicked, this, Guard([this] { cmdCancel_Click(); }));
+
+    RunGuarded([this] { Form_Load(); });
+}
+
+frmColor::~frmColor() = default;
+
+quint32 frmColor::swatchColor(const QWidget* swatch) const { return RgbFromColor(swatch->palette().color(QPalette::Window)); }
+
+void frmColor::setSwatchColor(QWidget* swatch, quint32 rgb) { SetBackColor(swatch, rgb); }
+
+void frmColor::Form_Load() {
+    if (frmMain* main = MainForm()) {
+        setWindowIcon(main->windowIcon());
+        if (main->isVisible()) CenterOnOwner(this, main);
+    }
+    // The swatches show their own colours, not the scheme's.
+    ApplyColorScheme(this, SchemeRoles{.everyControl = false,
+                                       .titles = {},
+                                       .boxes = {},
+                                       .buttons = {ui->cmdBackGround, ui->cmdListTextBox, ui->cmdTitles, ui->cmdText,
+                                                   ui->cmdButton, ui->CommandResetToDefault, ui->cmdOK, ui->cmdCancel}});
+    setSwatchColor(ui->picBackground, ColorScheme.BackgroundColor);
+    setSwatchColor(ui->picListTextBox, ColorScheme.TextListBoxColor);
+    setSwatchColor(ui->picTitles, ColorScheme.TitleColor);
+    setSwatchColor(ui->picText, ColorScheme.TextColor);
+    setSwatchColor(ui->picButton, ColorScheme.ButtonColor);
+    const QSignalBlocker quiet(ui->ComboColorSchemes);
+    ui->ComboColorSchemes->clear();
+}
+
+void frmColor::chooseColor(QWidget* swatch) {
+    CommonDialog& dialog = CD1();
+    dialog.CancelError = true;
+    dialog.Flags = RgbInit;
+    try {
+        dialog.ShowColor();
+    } catch (const RuntimeError& e) {
+        if (e.number() == Err::Cancelled) return;
+        throw;
+    }
+    setSwatchColor(swatch, dialog.Color);
+}
+
+void frmColor::cmdBackGround_Click() { chooseColor(ui->picBackground); }
+void frmColor::cmdTitles_Click() { chooseColor(ui->picTitles); }
+void frmColor::cmdText_Click() { chooseColor(ui->picText); }
+void frmColor::cmdListTextBox_Click() { chooseColor(ui->picListTextBox); }
+void frmColor::cmdButton_Click() { chooseColor(ui->picButton); }
+
+void frmColor::CommandResetToDefault_Click() { LoadColorScheme(QStringLiteral("Default")); }
+
+void frmColor::ComboColorSchemes_Change() { ApplySelectedColorScheme(); }
+void frmColor::ComboColorSchemes_Click() { ApplySelectedColorScheme(); }
+
+void frmColor::ApplySelectedColorScheme() {
+    const int selected = ui->ComboColorSchemes->currentIndex();
+    LoadColorScheme(selected >= 0 ? ui->ComboColorSchemes->itemText(selected) : QString());
+}
+
+void LoadColorScheme(const QString&) {
+    frmColor& dialog = Forms::get<frmColor>();
+    // The system's colours as numbers now, so a later change of the system
+    // theme does not change what OK stores.
+    dialog.setSwatchColor(dialog.ui->picBackground, SystemButtonFace());
+    dialog.setSwatchColor(dialog.ui->picButton, SystemButtonFace());
+    dialog.setSwatchColor(dialog.ui->picText, SystemWindowText());
+    dialog.setSwatchColor(dialog.ui->picListTextBox, SystemWindow());
+    dialog.setSwatchColor(dialog.ui->picTitles, DefaultTitleColor);
+}
+
+void frmColor::cmdOK_Click() {
+    const ColorSchemeValues chosen{
+        .BackgroundColor = swatchColor(ui->picBackground),
+        .TitleColor = swatchColor(ui->picTitles),
+        .TextColor = swatchColor(ui->picText),
+        .TextListBoxColor = swatchColor(ui->picListTextBox),
+        .ButtonColor = swatchColor(ui->picButton),
+    };
+    frmMain* main = MainForm();
+    if (main) SetBackColor(main, chosen.BackgroundColor);
+    // From here on a failing statement is skipped and OK goes on. The scheme
+    // is adopted first: the main window colours itself from it by its own rules.
+    ColorScheme = chosen;
+    SkipOnFailure([&] {
+        if (main) main->applyColorScheme();
+    });
+    const QString key = SettingsKey();
+    SkipOnFailure([&] { SetRegistryValue(key, "Background", qint32(chosen.BackgroundColor), REG_SZ); });
+    SkipOnFailure([&] { SetRegistryValue(key, "Text", qint32(chosen.TextColor), REG_SZ); });
+    SkipOnFailure([&] { SetRegistryValue(key, "Title", qint32(chosen.TitleColor), REG_SZ); });
+    SkipOnFailure([&] { SetRegistryValue(key, "Button", qint32(chosen.ButtonColor), REG_SZ); });
+    SkipOnFailure([&] { SetRegistryValue(key, "TextListBox", qint32(chosen.TextListBoxColor), REG_SZ); });
+    SkipOnFailure([&] { Forms::Unload(this); });
+}
+
+void frmColor::cmdCancel_Click() { Forms::Unload(this); }

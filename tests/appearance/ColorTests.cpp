@@ -1,0 +1,273 @@
+#include "AppearanceFixture.h"
+#include "ColorScheme.h"
+#include "CommonDialog.h"
+#include "Modal.h"
+#include "frmAbout.h"
+#include "frmColor.h"
+#include "frmFind.h"
+#include "frmModifySlideshow.h"
+#include "frmPLeaseWaitDialog.h"
+
+#include <QComboBox>
+#include <QFile>
+
+namespace {
+// The five roles in one place, in the order of the dialog's rows.
+struct Role {
+    const char* button;
+    const char* swatch;
+    const char* value;
+    quint32 ColorSchemeValues::*global;
+};
+const Role Roles[] = {
+    {"cmdBackGround", "picBackground", "Background", &ColorSchemeValues::BackgroundColor},
+    {"cmdListTextBox", "picListTextBox", "TextListBox", &ColorSchemeValues::TextListBoxColor},
+    {"cmdTitles", "picTitles", "Title", &ColorSchemeValues::TitleColor},
+    {"cmdText", "picText", "Text", &ColorSchemeValues::TextColor},
+    {"cmdButton", "picButton", "Button", &ColorSchemeValues::ButtonColor},
+};
+
+// A dark scheme, one distinct colour per role.
+const ColorSchemeValues Dark{.BackgroundColor = 0x302820,
+                             .TitleColor = 0x40C0FF,
+                             .TextColor = 0xF0F0E0,
+                             .TextListBoxColor = 0x101010,
+                             .ButtonColor = 0x605040};
+
+QString stored(const char* value) { return GetRegistryValue(SettingsKey(), value).toString(); }
+
+// What the user sees of the main window's colours.
+QList<quint32> mainColours(frmMain& m) {
+    QList<quint32> out{BackOf(&m)};
+    for (const char* name : {"txtSearch", "lstDrinks", "lstIngredients", "lblDescription", "lblDrink", "Label1"})
+        out << BackOf(Control(m, name)) << ForeOf(Control(m, name));
+    return out;
+}
+
+bool operator==(const ColorSchemeValues& a, const ColorSchemeValues& b) {
+    return a.BackgroundColor == b.BackgroundColor && a.TitleColor == b.TitleColor && a.TextColor == b.TextColor &&
+           a.TextListBoxColor == b.TextListBoxColor && a.ButtonColor == b.ButtonColor;
+}
+}  // namespace
+
+class ColorTest : public MainWindowTest {
+protected:
+    // Opens the colour dialog from the menu and works it with `action`.
+    void inColorDialog(frmMain& m, std::function<void(frmColor&)> action) {
+        ModalScript::queue("frmColor", [action](QDialog& d) { action(static_cast<frmColor&>(d)); });
+        MenuItem(m, "mnuColor")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Forms::find<frmColor>(), nullptr) << "the dialog stays loaded";
+    }
+    // Picks a colour for every role through its button, then OK.
+    void choose(frmMain& m, const ColorSchemeValues& scheme) {
+        for (const Role& r : Roles) CommonDialogScript::queueColor(scheme.*r.global);
+        inColorDialog(m, [](frmColor& d) {
+            for (const Role& r : Roles) Click(d, r.button);
+            Click(d, "cmdOK");
+        });
+    }
+    static quint32 swatch(frmColor& d, const char* name) { return d.swatchColor(Control(d, name)); }
+
+    static ColorSchemeValues systemDefaults() {
+        return {.BackgroundColor = SystemButtonFace(),
+                .TitleColor = 0x800000,
+                .TextColor = SystemWindowText(),
+                .TextListBoxColor = SystemWindow(),
+                .ButtonColor = SystemButtonFace()};
+    }
+    // "Reset To Default" shows the defaults; then the dialog is left with `finish`.
+    void resetThen(frmMain& m, const char* finish) {
+        inColorDialog(m, [finish](frmColor& d) {
+            Click(d, "CommandResetToDefault");
+            for (const Role& r : Roles) EXPECT_EQ(swatch(d, r.swatch), systemDefaults().*r.global) << r.swatch;
+            Click(d, finish);
+        });
+    }
+    static QByteArray settingsFile() {
+        QFile f(RegistryKeyFile(SettingsKey()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(ColorTest, OkRecoloursTheMainWindowStoresAndAdoptsTheChosenColours) {
+    frmMain& m = start();
+    choose(m, Dark);
+
+    for (const Role& r : Roles) {
+        EXPECT_EQ(stored(r.value), QString::number(Dark.*r.global)) << r.value;
+        EXPECT_EQ(ColorScheme.*r.global, Dark.*r.global) << r.value;
+    }
+    for (const ShownCommonDialog& shown : CommonDialogScript::shown()) {
+        EXPECT_EQ(shown.kind, "color");
+        EXPECT_EQ(shown.flags, 1);
+        EXPECT_TRUE(shown.cancelError);
+    }
+    EXPECT_EQ(CommonDialogScript::shown().size(), 5);
+
+    EXPECT_EQ(BackOf(&m), Dark.BackgroundColor);
+    for (const char* box : {"txtSearch", "lstDrinks"}) {
+        EXPECT_EQ(BackOf(Control(m, box)), Dark.TextListBoxColor) << box;
+        EXPECT_EQ(ForeOf(Control(m, box)), Dark.TextColor) << box;
+    }
+    // The recipe keeps the window's colour, in the text colour.
+    for (const char* shown : {"lstIngredients", "lblDescription"}) {
+        EXPECT_EQ(BackOf(Control(m, shown)), Dark.BackgroundColor) << shown;
+        EXPECT_EQ(ForeOf(Control(m, shown)), Dark.TextColor) << shown;
+    }
+    for (const char* text : {"lblDrink", "lblGlassType"}) EXPECT_EQ(ForeOf(Control(m, text)), Dark.TextColor) << text;
+    for (const char* title : {"Label1", "Label3", "Label4", "Label5"})
+        EXPECT_EQ(ForeOf(Control(m, title)), Dark.TitleColor) << title;
+    // The status bar keeps the system's colours, so its panels stay readable.
+    const QPalette system = QApplication::palette();
+    EXPECT_TRUE(m.StatusBar1()->autoFillBackground());
+    EXPECT_EQ(BackOf(m.StatusBar1()), RgbFromColor(system.color(QPalette::Window)));
+    EXPECT_EQ(ForeOf(m.StatusBar1()), RgbFromColor(system.color(QPalette::WindowText)));
+    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+}
+
+TEST_F(ColorTest, OkWithoutChangesStoresTheCurrentColoursAgain) {
+    // Five distinct colours from a previous run: a swatch mixed up with
+    // another shows.
+    storeSetting("saveDrinkListInExit", "0");
+    for (const Role& r : Roles) storeSetting(r.value, QString::number(Dark.*r.global));
+    frmMain& m = start();
+    const QList<quint32> before = mainColours(m);
+    for (const Role& r : Roles) storeSetting(r.value, "0");
+
+    inColorDialog(m, [](frmColor& d) {
+        for (const Role& r : Roles) EXPECT_EQ(swatch(d, r.swatch), Dark.*r.global) << r.swatch;
+        Click(d, "cmdOK");
+    });
+
+    for (const Role& r : Roles) EXPECT_EQ(stored(r.value), QString::number(Dark.*r.global)) << r.value;
+    EXPECT_TRUE(ColorScheme == Dark);
+    EXPECT_EQ(mainColours(m), before);
+}
+
+TEST_F(ColorTest, ResetThenCancelChangesNothing) {
+    frmMain& m = start();
+    choose(m, Dark);
+    const QByteArray file = settingsFile();
+    const QList<quint32> look = mainColours(m);
+
+    resetThen(m, "cmdCancel");
+    EXPECT_TRUE(ColorScheme == Dark);
+    EXPECT_EQ(settingsFile(), file);
+    EXPECT_EQ(mainColours(m), look);
+}
+
+TEST_F(ColorTest, ResetThenOkStoresTheSystemColoursAsNumbers) {
+    frmMain& m = start();
+    choose(m, Dark);
+    resetThen(m, "cmdOK");
+    EXPECT_TRUE(ColorScheme == systemDefaults());
+    for (const Role& r : Roles) EXPECT_EQ(stored(r.value), QString::number(systemDefaults().*r.global)) << r.value;
+    EXPECT_EQ(BackOf(&m), SystemButtonFace());
+}
+
+TEST_F(ColorTest, ACancelledColourDialogKeepsTheSwatch) {
+    frmMain& m = start();
+    CommonDialogScript::queueColor(0x123456);
+    CommonDialogScript::queueCancel();
+    inColorDialog(m, [](frmColor& d) {
+        Click(d, "cmdText");
+        Click(d, "cmdText");
+        EXPECT_EQ(swatch(d, "picText"), 0x123456u);
+        // The next colour dialog starts on the colour chosen last.
+        EXPECT_EQ(CD1().Color, 0x123456u);
+        Click(d, "cmdCancel");
+    });
+    EXPECT_EQ(ColorScheme.TextColor, SystemWindowText());
+    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+}
+
+TEST_F(ColorTest, TheHiddenSchemeListStartsEmptyAndOnlyResets) {
+    frmMain& m = start();
+    CommonDialogScript::queueColor(0x123456);
+    inColorDialog(m, [](frmColor& d) {
+        auto* combo = d.findChild<QComboBox*>("ComboColorSchemes");
+        ASSERT_NE(combo, nullptr);
+        EXPECT_TRUE(combo->isHidden());
+        EXPECT_EQ(combo->count(), 0);
+        EXPECT_EQ(swatch(d, "picTitles"), ColorScheme.TitleColor);
+        Click(d, "cmdTitles");
+        d.ComboColorSchemes_Click();
+        EXPECT_EQ(swatch(d, "picTitles"), 0x800000u);
+        Click(d, "cmdCancel");
+    });
+}
+
+TEST_F(ColorTest, ARefusedStoreIsNotReportedAndTheSchemeIsStillAdopted) {
+    frmMain& m = start();
+    ASSERT_TRUE(QFile::remove(RegistryKeyFile(SettingsKey())));  // the key is gone: writes are refused
+    choose(m, Dark);
+    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(RegistryKeyFile(SettingsKey())));
+    EXPECT_TRUE(ColorScheme == Dark);
+    EXPECT_EQ(BackOf(&m), Dark.BackgroundColor);
+}
+
+TEST_F(ColorTest, AnOpenWindowKeepsItsColoursUntilItIsOpenedAgain) {
+    frmMain& m = start();
+    MenuItem(m, "mnuFind")->trigger();
+    frmFind* find = Forms::find<frmFind>();
+    ASSERT_NE(find, nullptr);
+    const quint32 before = BackOf(find);
+    const quint32 listBefore = BackOf(Control(*find, "lstFind"));
+
+    choose(m, Dark);
+    EXPECT_EQ(BackOf(find), before);
+    EXPECT_EQ(BackOf(Control(*find, "lstFind")), listBefore);
+
+    Forms::Unload(find);
+    QApplication::processEvents();
+    MenuItem(m, "mnuFind")->trigger();
+    find = Forms::find<frmFind>();
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(BackOf(find), Dark.BackgroundColor);
+    EXPECT_EQ(BackOf(Control(*find, "lstFind")), Dark.TextListBoxColor);
+    EXPECT_EQ(ForeOf(Control(*find, "lstFind")), Dark.TextColor);
+}
+
+// Each window takes the scheme as it loads, through the shared function.
+TEST_F(ColorTest, WindowsLoadedLaterTakeTheScheme) {
+    start();
+    ColorScheme = Dark;
+    struct Case {
+        const char* window;
+        std::function<QWidget*()> load;
+        const char* button;  // nullptr: none, or it takes the window's colour
+        const char* box;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"frmFind", [] { return &Forms::get<frmFind>(); }, "cmdFind", "lstFind", "Label1"},
+        {"frmModifySlideshow", [] { return &Forms::get<frmModifySlideshow>(); }, nullptr, "lstAddCustom", "Label1"},
+        {"frmAbout", [] { return &Forms::get<frmAbout>(); }, "cmdSysInfo", nullptr, "lblTitle"},
+        {"frmColor", [] { return &Forms::get<frmColor>(); }, "CommandResetToDefault", nullptr, nullptr},
+        {"frmPLeaseWaitDialog", [] { return new frmPLeaseWaitDialog(); }, nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> owned;
+        QWidget* w = c.load();
+        if (!Forms::loaded().contains(w)) owned.reset(w);
+        EXPECT_EQ(BackOf(w), Dark.BackgroundColor);
+        if (c.button) {
+            EXPECT_EQ(BackOf(Control(*w, c.button)), Dark.ButtonColor);
+        }
+        if (c.box) {
+            EXPECT_EQ(BackOf(Control(*w, c.box)), Dark.TextListBoxColor);
+            EXPECT_EQ(ForeOf(Control(*w, c.box)), Dark.TextColor);
+        }
+        if (c.title) {
+            EXPECT_EQ(ForeOf(Control(*w, c.title)), Dark.TitleColor);
+        }
+    }
+    // Where the buttons take the window's colour, their captions stay readable on it.
+    auto* editor = Forms::find<frmModifySlideshow>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(BackOf(Control(*editor, "cmdExit")), Dark.BackgroundColor);
+    EXPECT_EQ(ForeOf(Control(*editor, "cmdExit")), Dark.TextColor);
+}
