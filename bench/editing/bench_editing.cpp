@@ -36,6 +36,14 @@ constexpr int Ingredients = 5000;
 frmMain& mainWindow() {
     static frmMain* main = [] {
         frmSplash::Start();
+        // The generator numbers its glasses: give them the names the editors offer.
+        auto* editor = new frmAddDrink();
+        const auto* glasses = editor->findChild<QComboBox*>(QStringLiteral("cmbGlass"));
+        for (int i = 0; i < glasses->count(); ++i)
+            ExecuteSQL(QStringLiteral("UPDATE GlassTypes SET GlassType = ? WHERE GlassID = ?"),
+                       {glasses->itemText(i), i + 1});
+        Forms::remove(editor);
+        delete editor;
         return MainForm();
     }();
     return *main;
@@ -84,6 +92,15 @@ BENCHMARK(BM_OpenModifyDrink)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_OpenIngredientGrid(benchmark::State& state) { openAndClose<frmModifyIngredients>(state); }
 BENCHMARK(BM_OpenIngredientGrid)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A save that stopped at a check or failed would measure nothing: count the
+// message boxes (0 expected) and print the first.
+void reportMessages(benchmark::State& state) {
+    state.counters["messages"] = double(MsgBoxScript::shown().size());
+    if (!MsgBoxScript::shown().isEmpty())
+        std::fprintf(stderr, "message: %s\n", qPrintable(MsgBoxScript::shown().first().prompt));
+    MsgBoxScript::shown().clear();
+}
+
 void typeRecipe(QWidget& window, const QString& name, int seed) {
     window.findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(name);
     auto* glass = window.findChild<QComboBox*>(QStringLiteral("cmbGlass"));
@@ -109,9 +126,10 @@ void BM_SaveAddDrink(benchmark::State& state) {
         state.ResumeTiming();
         window.cmdSave_Click();
         state.PauseTiming();
-        closeWindow(window);
+        if (Forms::loaded().contains(&window)) closeWindow(window);
         state.ResumeTiming();
     }
+    reportMessages(state);
 }
 BENCHMARK(BM_SaveAddDrink)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -125,9 +143,10 @@ void BM_UpdateModifyDrink(benchmark::State& state) {
         state.ResumeTiming();
         window.cmdUpdate_Click();
         state.PauseTiming();
-        closeWindow(window);
+        if (Forms::loaded().contains(&window)) closeWindow(window);
         state.ResumeTiming();
     }
+    reportMessages(state);
 }
 BENCHMARK(BM_UpdateModifyDrink)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -103,17 +104,20 @@ void RecipeEditor::alignColumns() {
     if (!grid || !header) return;
     const QString caption = header->text();
     const QFontMetrics fm(header->font());
-    const int ingredientsAt = int(caption.indexOf(QLatin1String("Ingredients")));
-    const int descriptionAt = int(caption.indexOf(QLatin1String("Description")));
     const int spacing = grid->horizontalSpacing();
     const int inner = width() - grid->contentsMargins().left() - grid->contentsMargins().right();
-    const int amountWidth = std::max(60, fm.horizontalAdvance(caption.left(ingredientsAt)) - spacing);
-    // The directions keep at least a third of the room.
-    const int comboWidth =
-        std::min(fm.horizontalAdvance(caption.mid(ingredientsAt, descriptionAt - ingredientsAt)) - spacing,
-                 inner * 2 / 3 - amountWidth - 2 * spacing);
+    const int amountWidth =
+        std::max(50, fm.horizontalAdvance(caption.left(caption.indexOf(QLatin1String("Ingredients")))) - spacing);
+    // The directions start under their word, but keep room for their two buttons.
+    const int descriptionAt = fm.horizontalAdvance(caption.left(caption.indexOf(QLatin1String("Description"))));
+    const int descriptionWidth = std::max(130, inner - descriptionAt);
+    const int comboWidth = inner - descriptionWidth - amountWidth - 2 * spacing;
     for (QLineEdit* amount : txtAmount) amount->setFixedWidth(amountWidth);
-    for (QComboBox* combo : cmbIngredient) combo->setFixedWidth(std::max(120, comboWidth));
+    for (QComboBox* combo : cmbIngredient) combo->setFixedWidth(comboWidth);
+    txtDescription->setFixedWidth(descriptionWidth);
+    auto* row = findChild<QHBoxLayout*>(QStringLiteral("buttonLayout"));
+    const int buttonWidth = std::min(80, (descriptionWidth - (row ? row->spacing() : 6)) / 2);
+    for (QPushButton* button : buttons_) button->setFixedWidth(buttonWidth);
 }
 
 void RecipeEditor::applyColors(bool everyControl) {

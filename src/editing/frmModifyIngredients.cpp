@@ -13,7 +13,9 @@
 
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -66,7 +68,10 @@ void frmModifyIngredients::LoadIngredientsGrid() {
         grid->setColumnCount(3);
         grid->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Non-Alcoholic"), QStringLiteral("ID")});
         grid->setColumnWidth(NameColumn, 3500 / 15);
-        grid->setColumnWidth(FlagColumn, 1200 / 15);
+        // Wide enough for its title in any font.
+        grid->setColumnWidth(FlagColumn, std::max(1200 / 15, grid->horizontalHeader()->sectionSizeHint(FlagColumn)));
+        grid->setMinimumWidth(grid->columnWidth(NameColumn) + grid->columnWidth(FlagColumn) +
+                              grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth());
         // The ID is kept in the row but not shown.
         grid->setColumnHidden(IdColumn, true);
     });
