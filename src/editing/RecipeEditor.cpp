@@ -278,11 +278,13 @@ qint32 RecipeEditor::NextDrinkID() {
 
 void RecipeEditor::StoreRows(qint32 drinkId, const QList<Row>& rows, QStringList& created) {
     for (const Row& row : rows) {
-        if (Trim(row.ingredient).isEmpty()) continue;
-        qint32 id = FindIngredientID(row.ingredient);
+        // Blanks around a typed name would make a second ingredient of a known one.
+        const QString name = Trim(row.ingredient);
+        if (name.isEmpty()) continue;
+        qint32 id = FindIngredientID(name);
         if (id == -1) {
-            id = AddIngredient(row.ingredient, QString(), QString());
-            created.append(row.ingredient);
+            id = AddIngredient(name, QString(), QString());
+            created.append(name);
         }
         // Recipe lines carry the ingredient as a 16-bit number.
         AddDrinkIngredient(drinkId, CInt(id), row.amount);

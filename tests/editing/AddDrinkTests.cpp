@@ -161,8 +161,9 @@ TEST_F(AddDrinkTest, TypedNewIngredientIsCreatedOnceAndJoinsEveryCombo) {
     const qint32 nextIngredient = maxId("Ingredients") + 1;
     const int known = int(CountRecords("Ingredients", ""));
     frmAddDrink* dialog = open();
-    enter(dialog, "BLUE ONE", "Cocktail Glass", {{1, "1 oz", "blue curacao"}, {2, "2 oz", "Vodka"}, {3, "1 dash", "blue curacao"}},
-          "Stir.");
+    // A known name typed in another case or with blanks around it is the known ingredient.
+    enter(dialog, "BLUE ONE", "Cocktail Glass",
+          {{1, "1 oz", "blue curacao"}, {2, "2 oz", "  vodka "}, {3, "1 dash", "blue curacao"}}, "Stir.");
     dialog->cmdSave_Click();
 
     RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID, Ingredient, Substitute, NonAlcohol FROM Ingredients WHERE ID >= ?",
@@ -180,6 +181,16 @@ TEST_F(AddDrinkTest, TypedNewIngredientIsCreatedOnceAndJoinsEveryCombo) {
         EXPECT_EQ(items(ingredient(dialog, row)).size(), known + 1) << row;
         EXPECT_EQ(items(ingredient(dialog, row)).count("blue curacao"), 1) << row;
     }
+}
+
+TEST_F(AddDrinkTest, OverLongDirectionsStopAtWhatTheStoredEncodingHolds) {
+    frmAddDrink* dialog = open();
+    enter(dialog, "LONG STORY", "Highball Glass", {{1, "1 oz", "Gin"}}, QString(40000, 'x'));
+    EXPECT_EQ(control<QPlainTextEdit>(dialog, "txtDescription")->toPlainText().size(), 32767);
+    EXPECT_EQ(control<QLineEdit>(dialog, "txtName")->maxLength(), 32767);
+    dialog->cmdSave_Click();
+    EXPECT_EQ(prompts(), QStringList());
+    EXPECT_EQ(DecodeText(drinkField(FindDrinkID("LONG STORY"), "Description")).size(), 32767);
 }
 
 TEST_F(AddDrinkTest, FirstDrinkOfAnEmptyTableGetsIdOneAndNoLinesMeansNoViewFlags) {
