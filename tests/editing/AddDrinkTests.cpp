@@ -1,5 +1,6 @@
 #include "CurrentDrink.h"
 #include "EditingFixture.h"
+#include "LetterIndex.h"
 #include "Lib.h"
 #include "Lookups.h"
 #include "Modal.h"
@@ -153,6 +154,7 @@ TEST_F(AddDrinkTest, SaveStoresTheRecipeAndListsTheDrink) {
     EXPECT_EQ(drinkField(id, "Submitted").toInt(), 0);  // offered for submission
     EXPECT_EQ(linesOf(id), QStringList({"1 1/2 oz|Tequila", "<null>|Lemon Juice", "1/2 oz|Triple Sec"}));
     EXPECT_TRUE(entries(*main).contains("MARGARITA"));
+    EXPECT_EQ(LetterIndex, ComputeLetterIndex(entries(*main)));  // the search box starts at the right entries
     EXPECT_EQ(CurrentDrinkID, double(id));
     EXPECT_TRUE(guard && !isLoaded(guard));
 }

@@ -1,4 +1,5 @@
 #include "EditingFixture.h"
+#include "LetterIndex.h"
 #include "Lib.h"
 #include "Lookups.h"
 #include "Modal.h"
@@ -118,6 +119,7 @@ TEST_F(ModifyDrinkTest, UpdateStoresTheDrinkAnewUnderTheNextIdWithDefaults) {
         EXPECT_EQ(linesOf(id), lines);
         EXPECT_EQ(entries(*main).count(c.drink), 1);
         EXPECT_EQ(main->lstDrinks()->ListIndex(), -1);  // the entry was removed and added again
+        EXPECT_EQ(LetterIndex, ComputeLetterIndex(entries(*main)));
     }
     // The sole drink left gets 1.
     ExecuteSQL("DELETE FROM Drinks WHERE Name <> ?", {EncodeText("SCREWDRIVER")});
