@@ -32,6 +32,20 @@ int compareNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
 }
 }  // namespace
 
+namespace {
+QString& openFailureText() {
+    static QString cause;
+    return cause;
+}
+
+// Every use of a connection that is not there names why it is not.
+[[noreturn]] void throwNotOpen() {
+    const QString cause = openFailureText();
+    throw RuntimeError(Err::ObjectNotSet, cause.isEmpty() ? QStringLiteral("The drink database is not open.")
+                                                          : QStringLiteral("The drink database is not open. ") + cause);
+}
+}  // namespace
+
 // ---- StatementHandle ----
 
 StatementHandle::StatementHandle(StatementHandle&& other) noexcept
@@ -114,7 +128,7 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
     sqlite3_busy_timeout(raw, 2000);
     // A page cache that holds a large drink list, so scans do not decrypt
     // every page again.
-    sqlite3_exec(raw, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr);
     // The key is only checked when the file is first read.
     sqlite3_stmt* probe = nullptr;
     int prc = sqlite3_prepare_v2(raw, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
@@ -279,7 +293,10 @@ void Database::rollback() {
 
 // ---- Transaction ----
 
-Transaction::Transaction(std::shared_ptr<Database> db) : db_(std::move(db)) { db_->begin(); }
+Transaction::Transaction(std::shared_ptr<Database> db) : db_(std::move(db)) {
+    if (!db_) throwNotOpen();
+    db_->begin();
+}
 
 Transaction::~Transaction() {
     if (!done_) {
@@ -297,7 +314,10 @@ void Transaction::commit() {
 
 // ---- ReadBatch ----
 
-ReadBatch::ReadBatch(std::shared_ptr<Database> db) : db_(std::move(db)) { resume(); }
+ReadBatch::ReadBatch(std::shared_ptr<Database> db) : db_(std::move(db)) {
+    if (!db_) throwNotOpen();
+    resume();
+}
 
 ReadBatch::~ReadBatch() {
     try {
@@ -444,13 +464,6 @@ QString DrinkDatabasePath() { return ProgramFile(QStringLiteral("Pourwise.dat"))
 
 void ConnectDatabase() { OpenDrinkDatabase(); }
 
-namespace {
-QString& openFailureText() {
-    static QString cause;
-    return cause;
-}
-}  // namespace
-
 void OpenDrinkDatabase() {
     const QString path = DrinkDatabasePath();
     try {
@@ -473,11 +486,7 @@ void OpenDrinkDatabase() {
 QString DrinkDatabaseOpenFailure() { return openFailureText(); }
 
 static std::shared_ptr<Database> connection() {
-    if (!DrinkDatabase) {
-        const QString cause = openFailureText();
-        throw RuntimeError(Err::ObjectNotSet, cause.isEmpty() ? QStringLiteral("The drink database is not open.")
-                                                              : QStringLiteral("The drink database is not open. ") + cause);
-    }
+    if (!DrinkDatabase) throwNotOpen();
     return DrinkDatabase;
 }
 

@@ -277,7 +277,8 @@ TEST_F(DatabaseTest, AFailedOpenNamesItsCauseInEveryLaterUse) {
         }
         for (const auto& use : std::initializer_list<std::function<void()>>{
                  [] { ExecuteSQL("UPDATE Drinks SET Favorite = 0"); }, [] { CountRecords("Drinks", ""); },
-                 [] { FindDrinkID("KIR"); }}) {
+                 [] { FindDrinkID("KIR"); }, [] { Transaction tx(DrinkDatabase); },
+                 [] { ReadBatch batch(DrinkDatabase); }}) {
             try {
                 use();
                 ADD_FAILURE() << "ran without a database";
