@@ -6,7 +6,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 void BuildSyntheticDatabase(const QString& path, const QString& password, int drinks, int ingredients,
                             int linesPerDrink, unsigned seed) {
@@ -76,4 +80,26 @@ void BuildSyntheticDatabase(const QString& path, const QString& password, int dr
     }
     for (const QString& index : indexes) db->executeScript(index);
     db->commit();
+}
+
+bool BuildSyntheticDatabaseApart(const QString& path, const QString& password, int drinks, int ingredients,
+                                 int linesPerDrink, unsigned seed) {
+    const pid_t child = fork();
+    if (child == 0) {
+        BuildSyntheticDatabase(path, password, drinks, ingredients, linesPerDrink, seed);
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+int TakeDrinksArgument(int& argc, char** argv, int fallback) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--drinks=", 9) != 0) continue;
+        const int drinks = std::atoi(argv[i] + 9);
+        for (int j = i; j < argc - 1; ++j) argv[j] = argv[j + 1];
+        --argc;
+        return drinks;
+    }
+    return fallback;
 }

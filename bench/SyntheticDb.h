@@ -12,3 +12,12 @@
 // 25% non-alcoholic; the drinks' cached flags are all False.
 void BuildSyntheticDatabase(const QString& path, const QString& password, int drinks, int ingredients,
                             int linesPerDrink, unsigned seed);
+
+// The same, written by a child process, so that the generator's large page
+// cache stays out of the measuring process's memory. False when it failed.
+bool BuildSyntheticDatabaseApart(const QString& path, const QString& password, int drinks, int ingredients,
+                                 int linesPerDrink, unsigned seed);
+
+// Takes "--drinks=N" out of the arguments (before the benchmark library
+// sees them); `fallback` when it is not given.
+int TakeDrinksArgument(int& argc, char** argv, int fallback);

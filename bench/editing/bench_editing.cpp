@@ -25,9 +25,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 int gDrinks = 100000;
@@ -152,28 +149,16 @@ BENCHMARK(BM_UpdateModifyDrink)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--drinks=", 9) == 0) {
-            gDrinks = std::atoi(argv[i] + 9);
-            for (int j = i; j < argc - 1; ++j) argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+    gDrinks = TakeDrinksArgument(argc, argv, gDrinks);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home, config;
     qputenv("POURWISE_HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     ProgramSettings::reload();
-    if (const pid_t child = fork(); child == 0) {
-        BuildSyntheticDatabase(home.path() + "/Pourwise.dat", ProgramSettings::databasePassword(), gDrinks, Ingredients,
-                               4, 7);
-        _exit(0);
-    } else {
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "bench_editing: the synthetic database was not written\n");
-            return 1;
-        }
+    if (!BuildSyntheticDatabaseApart(home.path() + "/Pourwise.dat", ProgramSettings::databasePassword(), gDrinks,
+                                     Ingredients, 4, 7)) {
+        std::fprintf(stderr, "bench_editing: the synthetic database was not written\n");
+        return 1;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::productName());
