@@ -41,6 +41,7 @@ void ReferenceList::showEvent(QShowEvent* e) {
 }
 
 frmSubs::frmSubs() : ReferenceList(QStringLiteral("Ingredient Substitutes"), 3660, 4035) {
+    setObjectName(QStringLiteral("frmSubs"));
     List1()->setSorted(true);
 }
 
@@ -78,6 +79,7 @@ void frmSubs::List1_Click() {
 }
 
 frmTips::frmTips() : ReferenceList(QStringLiteral("Bartending Tips"), 4815, 3750) {
+    setObjectName(QStringLiteral("frmTips"));
     RunGuarded([this] { Form_Load(); });
 }
 
