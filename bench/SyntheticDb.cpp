@@ -86,7 +86,12 @@ bool BuildSyntheticDatabaseApart(const QString& path, const QString& password, i
                                  int linesPerDrink, unsigned seed) {
     const pid_t child = fork();
     if (child == 0) {
-        BuildSyntheticDatabase(path, password, drinks, ingredients, linesPerDrink, seed);
+        // A failure must not unwind into the parent's code in the child.
+        try {
+            BuildSyntheticDatabase(path, password, drinks, ingredients, linesPerDrink, seed);
+        } catch (...) {
+            _exit(1);
+        }
         _exit(0);
     }
     int status = 0;

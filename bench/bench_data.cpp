@@ -42,9 +42,9 @@ BENCHMARK(BM_ReadAndDecodeAllNames)->Unit(benchmark::kMillisecond);
 void BM_StockViewCore(benchmark::State& state) {
     int inStock = 0;
     for (auto _ : state) {
-        IngredientSet = BuildIngredientSet(true, false);
+        const auto set = BuildIngredientSet(true, false);
         inStock = 0;
-        for (qint32 id = 1; id <= kDrinks; ++id) inStock += IsDrinkInStock(id) ? 1 : 0;
+        for (qint32 id = 1; id <= kDrinks; ++id) inStock += IsDrinkInStock(id, *set) ? 1 : 0;
     }
     state.counters["in_stock"] = inStock;
     state.SetItemsProcessed(state.iterations() * kDrinks);
@@ -57,15 +57,32 @@ void BM_StockViewCoreInOneTransaction(benchmark::State& state) {
     int inStock = 0;
     for (auto _ : state) {
         Transaction tx(DrinkDatabase);
-        IngredientSet = BuildIngredientSet(true, false);
+        const auto set = BuildIngredientSet(true, false);
         inStock = 0;
-        for (qint32 id = 1; id <= kDrinks; ++id) inStock += IsDrinkInStock(id) ? 1 : 0;
+        for (qint32 id = 1; id <= kDrinks; ++id) inStock += IsDrinkInStock(id, *set) ? 1 : 0;
         tx.commit();
     }
     state.counters["in_stock"] = inStock;
     state.SetItemsProcessed(state.iterations() * kDrinks);
 }
 BENCHMARK(BM_StockViewCoreInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same answers from one pass over the recipe lines.
+void BM_StockViewCoreOnePass(benchmark::State& state) {
+    int inStock = 0;
+    for (auto _ : state) {
+        const IngredientIds set = ReadIngredientIds(true, false);
+        const std::vector<LineCover> covers = CoverRecipeLines(set, set);
+        inStock = 0;
+        for (qint32 id = 1; id <= kDrinks; ++id) {
+            const LineCover* c = FindCover(covers, id);
+            inStock += c && c->all ? 1 : 0;
+        }
+    }
+    state.counters["in_stock"] = inStock;
+    state.SetItemsProcessed(state.iterations() * kDrinks);
+}
+BENCHMARK(BM_StockViewCoreOnePass)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The cached view rewritten from `entries` names spread over the whole table;
 // 20,000 is a large in-stock list, 1,000 a typical one.
@@ -142,7 +159,6 @@ int main(int argc, char** argv) {
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    IngredientSet.reset();
     DrinkDatabase.reset();
     return 0;
 }

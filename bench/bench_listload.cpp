@@ -1,23 +1,34 @@
-// The main window's drink-list views on a large database: 20,000 drinks,
-// 500 ingredients, 4 recipe lines a drink. Show All Drinks should stay well
-// under a second.
+// The main window's list views, Find and the search box on a large database,
+// measured beside the yardstick (reading and decoding every drink name) in
+// the same run. 2,000 ingredients, 4 recipe lines a drink; the number of
+// drinks is --drinks=N (default 100,000). Run it at 10,000 and 100,000 to see
+// how each grows.
 #include "AppInfo.h"
 #include "DBLib.h"
 #include "DrinkListCache.h"
 #include "Forms.h"
+#include "Lib.h"
 #include "ListBox.h"
+#include "MainWindowRegistration.h"
 #include "MsgBox.h"
 #include "ProgramSettings.h"
 #include "SyntheticDb.h"
+#include "frmFind.h"
 #include "frmMain.h"
 #include "frmSplash.h"
+#include "ui_frmMain.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 namespace {
-constexpr int kDrinks = 20000;
+int gDrinks = 100000;
 
 frmMain& mainWindow() {
     static frmMain* main = [] {
@@ -27,64 +38,125 @@ frmMain& mainWindow() {
     return *main;
 }
 
+// Resident memory of the process in MB (Linux).
+double residentMB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void BM_Yardstick_ReadAndDecodeNames(benchmark::State& state) {
+    mainWindow();
+    for (auto _ : state) {
+        QStringList names;
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Name FROM Drinks"));
+        for (; !rs->eof(); rs->moveNext()) names.append(DecodeText(rs->field(0)));
+        benchmark::DoNotOptimize(names);
+    }
+}
+BENCHMARK(BM_Yardstick_ReadAndDecodeNames)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 void BM_ShowAllDrinks(benchmark::State& state) {
     frmMain& m = mainWindow();
     for (auto _ : state) m.mnuView_ShowAllDrinks_Click();
     state.counters["listed"] = m.lstDrinks()->ListCount();
 }
-BENCHMARK(BM_ShowAllDrinks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowAllDrinks)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-void BM_StockViewComputed(benchmark::State& state) {
+// A computed view as its first load after start-up: its cache invalid.
+void computedView(benchmark::State& state, void (frmMain::*handler)()) {
     frmMain& m = mainWindow();
     for (auto _ : state) {
         state.PauseTiming();
         InvalidateStockCaches();
-        state.ResumeTiming();
-        m.mnuView_SearchDrinksAvailableWithCurrentStock_Click();
-    }
-    state.counters["listed"] = m.lstDrinks()->ListCount();
-}
-BENCHMARK(BM_StockViewComputed)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_StockViewCached(benchmark::State& state) {
-    frmMain& m = mainWindow();
-    m.mnuView_SearchDrinksAvailableWithCurrentStock_Click();
-    for (auto _ : state) m.mnuView_SearchDrinksAvailableWithCurrentStock_Click();
-}
-BENCHMARK(BM_StockViewCached)->Unit(benchmark::kMillisecond);
-
-void BM_NonAlcoholicViewComputed(benchmark::State& state) {
-    frmMain& m = mainWindow();
-    for (auto _ : state) {
-        state.PauseTiming();
         InvalidateNonAlcoholicCaches();
         state.ResumeTiming();
-        m.mnuView_SearchAllNonAlcoholicDrinks_Click();
+        (m.*handler)();
     }
     state.counters["listed"] = m.lstDrinks()->ListCount();
 }
-BENCHMARK(BM_NonAlcoholicViewComputed)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SelectEveryTenthDrink(benchmark::State& state) {
+void BM_ComputedView2_Stock(benchmark::State& state) {
+    computedView(state, &frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click);
+}
+BENCHMARK(BM_ComputedView2_Stock)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ComputedView3_NonAlcoholic(benchmark::State& state) {
+    computedView(state, &frmMain::mnuView_SearchAllNonAlcoholicDrinks_Click);
+}
+BENCHMARK(BM_ComputedView3_NonAlcoholic)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ComputedView4_StockNonAlcoholic(benchmark::State& state) {
+    computedView(state, &frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click);
+}
+BENCHMARK(BM_ComputedView4_StockNonAlcoholic)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// View 2 with 70% of the ingredients in stock: about a quarter of the drinks listed.
+void BM_ComputedView2_Stock70(benchmark::State& state) {
+    mainWindow();
+    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET CurrentStock = CASE WHEN ID % 10 < 7 THEN 1 ELSE 0 END"));
+    computedView(state, &frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click);
+    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET CurrentStock = CASE WHEN ID % 10 < 3 THEN 1 ELSE 0 END"));
+    InvalidateStockCaches();
+}
+BENCHMARK(BM_ComputedView2_Stock70)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Find by directions with a word that every drink's directions contain.
+void BM_FindByDirections(benchmark::State& state) {
     frmMain& m = mainWindow();
     m.mnuView_ShowAllDrinks_Click();
-    for (auto _ : state)
-        for (int i = 0; i < kDrinks; i += 10) m.lstDrinks()->setListIndex(i);
-    state.SetItemsProcessed(state.iterations() * (kDrinks / 10));
+    auto& find = Forms::get<frmFind>();
+    auto* category = find.findChild<QComboBox*>(QStringLiteral("cmbFind"));
+    category->setCurrentIndex(category->findText(QStringLiteral("Description")));
+    find.findChild<QLineEdit*>(QStringLiteral("TextSearch"))->setText(QStringLiteral("ice"));
+    for (auto _ : state) find.cmdFind_Click();
+    state.counters["found"] = find.findChild<ListBox*>(QStringLiteral("lstFind"))->ListCount();
 }
-BENCHMARK(BM_SelectEveryTenthDrink)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindByDirections)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One key in the search box over the whole list: a text that begins no name
+// (scanned from the first entry), and a blank.
+void searchKey(benchmark::State& state, const QString& text) {
+    frmMain& m = mainWindow();
+    m.mnuView_ShowAllDrinks_Click();
+    m.controls().txtSearch->setText(text);
+    for (auto _ : state) m.txtSearch_KeyUp(0, 0);
+}
+void BM_SearchBox_NoMatch(benchmark::State& state) { searchKey(state, QStringLiteral("#NO SUCH DRINK")); }
+BENCHMARK(BM_SearchBox_NoMatch)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+void BM_SearchBox_Blank(benchmark::State& state) { searchKey(state, QStringLiteral(" ")); }
+BENCHMARK(BM_SearchBox_Blank)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// Resident memory once every view and a Find have run (the runs above).
+void BM_MemoryAfterEveryView(benchmark::State& state) {
+    frmMain& m = mainWindow();
+    m.mnuView_ShowFavorites_Click();
+    m.mnuView_ShowAllDrinks_Click();
+    for (auto _ : state) benchmark::DoNotOptimize(m);
+    state.counters["RSS_MB"] = residentMB();
+}
+BENCHMARK(BM_MemoryAfterEveryView)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
+    gDrinks = TakeDrinksArgument(argc, argv, gDrinks);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home, config;
     qputenv("POURWISE_HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    ProgramSettings::reload();
+    if (!BuildSyntheticDatabaseApart(home.path() + "/Pourwise.dat", ProgramSettings::databasePassword(), gDrinks, 2000, 4,
+                                     7)) {
+        std::fprintf(stderr, "bench_listload: the synthetic database was not written\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::productName());
-    ProgramSettings::reload();
     MsgBoxScript::install();
-    BuildSyntheticDatabase(home.path() + "/Pourwise.dat", ProgramSettings::databasePassword(), kDrinks, 500, 4, 7);
+    RegisterMainWindows();
+    std::fprintf(stderr, "%d drinks\n", gDrinks);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

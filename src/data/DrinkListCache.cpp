@@ -5,15 +5,14 @@
 #include "RuntimeError.h"
 #include "TickCount.h"
 
-std::shared_ptr<HashTable> IngredientSet;
-
 namespace {
-bool drinkTest(qint32 DrinkID) {
-    if (!IngredientSet) throw RuntimeError(91, QStringLiteral("No ingredient set has been built."));
+bool drinkTest(qint32 DrinkID, HashTable& set) {
     RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT IngID FROM DrinkInfo WHERE DrinkID =?"), {DrinkID});
     bool result = false;
     while (!rs->eof()) {
-        if (IngredientSet->Exists(CStr(rs->field(0))) == 0) {
+        // A line without an ingredient fails like one whose ingredient is gone.
+        const QVariant id = rs->field(0);
+        if (id.isNull() || set.Exists(CStr(id)) == 0) {
             result = false;
             break;
         }
@@ -32,44 +31,137 @@ void checkFlagColumn(const QString& f) {
 void setFlag(const QString& column, bool value, qint32 DrinkID) {
     ExecuteSQL("UPDATE Drinks SET " + column + (value ? "=1" : "=0") + " WHERE ID=?", {DrinkID});
 }
+
+QString ingredientQuery(bool StockOnly, bool StockAndNonAlcohol) {
+    if (StockOnly) return QStringLiteral("SELECT ID FROM Ingredients WHERE CurrentStock=1");
+    if (StockAndNonAlcohol) return QStringLiteral("SELECT ID FROM Ingredients WHERE CurrentStock=1 AND NonAlcohol=1");
+    return QStringLiteral("SELECT ID FROM Ingredients WHERE NonAlcohol=1");
+}
+
+// The one Settings row holds the validity flags; a database without it
+// (deleted by another tool) gets it back with every view invalid.
+void ensureSettingsRow() {
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT COUNT(*) FROM Settings"));
+    const bool missing = CLng(rs->field(0)) == 0;
+    rs->close();
+    if (missing) ExecuteSQL(QStringLiteral("INSERT INTO Settings DEFAULT VALUES"));
+}
 }  // namespace
 
-bool IsDrinkInStock(qint32 DrinkID) { return drinkTest(DrinkID); }
-bool IsDrinkInStockNonAlcoholic(qint32 DrinkID) { return drinkTest(DrinkID); }
-bool IsDrinkNonAlcoholic(qint32 DrinkID) { return drinkTest(DrinkID); }
+bool IsDrinkInStock(qint32 DrinkID, HashTable& IngredientSet) { return drinkTest(DrinkID, IngredientSet); }
+bool IsDrinkInStockNonAlcoholic(qint32 DrinkID, HashTable& IngredientSet) { return drinkTest(DrinkID, IngredientSet); }
+bool IsDrinkNonAlcoholic(qint32 DrinkID, HashTable& IngredientSet) { return drinkTest(DrinkID, IngredientSet); }
 
 std::shared_ptr<HashTable> BuildIngredientSet(bool StockOnly, bool StockAndNonAlcohol) {
     auto table = std::make_shared<HashTable>();
     {
-        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT MAX(ID) FROM Ingredients"));
-        const QVariant max = rs->field(0);
-        // An empty table has no largest ID: one bucket serves.
-        table->SetSize(max.isNull() ? 1 : qMax<qint32>(1, CLng(max)));
+        // As many buckets as ingredients: sized by the largest ID, one huge
+        // ID would cost a bucket for every number below it.
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT COUNT(ID) FROM Ingredients"));
+        table->SetSize(qMax<qint32>(1, CLng(rs->field(0))));
     }
-    QString sql;
-    if (StockOnly)
-        sql = QStringLiteral("SELECT ID FROM Ingredients WHERE CurrentStock=1");
-    else if (StockAndNonAlcohol)
-        sql = QStringLiteral("SELECT ID FROM Ingredients WHERE CurrentStock=1 AND NonAlcohol=1");
-    else
-        sql = QStringLiteral("SELECT ID FROM Ingredients WHERE NonAlcohol=1");
-    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
+    RecordsetPtr rs = OpenReadOnlyRecordset(ingredientQuery(StockOnly, StockAndNonAlcohol));
     for (; !rs->eof(); rs->moveNext()) table->Add(CStr(rs->field(0)), QString());
     rs->close();
     return table;
 }
 
+void IngredientIds::insert(qint64 id) {
+    if (id >= -32768 && id <= 32767) {
+        small_.set(size_t(id + 32768));
+        return;
+    }
+    const auto at = std::lower_bound(large_.begin(), large_.end(), id);
+    if (at == large_.end() || *at != id) large_.insert(at, id);
+}
+
+IngredientIds ReadIngredientIds(bool StockOnly, bool StockAndNonAlcohol) {
+    IngredientIds ids;
+    RecordsetPtr rs = OpenReadOnlyRecordset(ingredientQuery(StockOnly, StockAndNonAlcohol));
+    for (; !rs->eof(); rs->moveNext()) ids.insert(rs->field(0).toLongLong());
+    rs->close();
+    return ids;
+}
+
+std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const IngredientIds& counted) {
+    std::vector<LineCover> covers;
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
+    bool sorted = true;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant drink = rs->field(0);
+        if (drink.isNull()) continue;  // a line of no drink
+        const qint32 drinkId = CLng(drink);
+        const QVariant ing = rs->field(1);
+        const bool null = ing.isNull();
+        const qint64 ingId = null ? 0 : ing.toLongLong();
+        const bool in = !null && set.contains(ingId);
+        // A drink's lines usually stand together: one entry per run of them.
+        if (covers.empty() || covers.back().drinkId != drinkId) {
+            if (!covers.empty() && covers.back().drinkId > drinkId) sorted = false;
+            covers.push_back({drinkId, false, true, 0});
+        }
+        LineCover& c = covers.back();
+        c.any = c.any || in;
+        c.all = c.all && in;
+        if (!null && counted.contains(ingId)) ++c.counted;
+    }
+    rs->close();
+    if (!sorted) {
+        std::stable_sort(covers.begin(), covers.end(),
+                         [](const LineCover& a, const LineCover& b) { return a.drinkId < b.drinkId; });
+        // Runs of one drink merged into one entry.
+        std::vector<LineCover> merged;
+        for (const LineCover& c : covers) {
+            if (!merged.empty() && merged.back().drinkId == c.drinkId) {
+                LineCover& m = merged.back();
+                m.any = m.any || c.any;
+                m.all = m.all && c.all;
+                m.counted += c.counted;
+            } else {
+                merged.push_back(c);
+            }
+        }
+        covers = std::move(merged);
+    }
+    return covers;
+}
+
+const LineCover* FindCover(const std::vector<LineCover>& covers, qint32 drinkId) {
+    const auto at = std::lower_bound(covers.begin(), covers.end(), drinkId,
+                                     [](const LineCover& c, qint32 id) { return c.drinkId < id; });
+    return at != covers.end() && at->drinkId == drinkId ? &*at : nullptr;
+}
+
 // The yields come first and the writes after them, in one transaction
 // without a yield: nothing another handler does meanwhile can end up inside
-// it, and a stopped write leaves the previous column as it was.
+// it, and a stopped write leaves the previous column as it was. The column
+// ends as clearing it and marking each entry's drinks would leave it, but
+// only the rows whose flag changes are written.
 void CacheDrinkList(const QString& FlagColumn, const QStringList& entries) {
     checkFlagColumn(FlagColumn);
     for (qsizetype i = 0; i < entries.size(); i += 10) DoEvents();
     Transaction tx(DrinkDatabase);
-    // Only the rows that change: rewriting all of them cost most of the time.
-    ExecuteSQL("UPDATE Drinks SET " + FlagColumn + "=0 WHERE " + FlagColumn + "<>0");
-    const QString mark = "UPDATE Drinks SET " + FlagColumn + "=1 WHERE Name=?";
-    for (const QString& entry : entries) ExecuteSQL(mark, {EncodeText(entry)});
+    ExecuteSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CachedNames (Name TEXT PRIMARY KEY)"));
+    ExecuteSQL(QStringLiteral("DELETE FROM temp.CachedNames"));
+    // The names go in batches of bound values.
+    constexpr qsizetype kBatch = 500;
+    for (qsizetype from = 0; from < entries.size(); from += kBatch) {
+        const qsizetype n = std::min(kBatch, entries.size() - from);
+        QVariantList names;
+        names.reserve(n);
+        for (qsizetype i = from; i < from + n; ++i) names.append(EncodeText(entries.at(i)));
+        QString rows = QStringLiteral("(?)");
+        rows.reserve(n * 4);
+        for (qsizetype i = 1; i < n; ++i) rows += QLatin1String(",(?)");
+        ExecuteSQL("INSERT OR IGNORE INTO temp.CachedNames (Name) VALUES " + rows, names);
+    }
+    // A drink without a name is never listed.
+    ExecuteSQL("UPDATE Drinks SET " + FlagColumn + "=0 WHERE " + FlagColumn +
+               "<>0 AND (Name IS NULL OR Name NOT IN (SELECT Name FROM temp.CachedNames))");
+    ExecuteSQL("UPDATE Drinks SET " + FlagColumn + "=1 WHERE " + FlagColumn +
+               "=0 AND Name IN (SELECT Name FROM temp.CachedNames)");
+    ExecuteSQL(QStringLiteral("DELETE FROM temp.CachedNames"));
+    ensureSettingsRow();
     ExecuteSQL("UPDATE Settings SET " + FlagColumn + "Update=1");
     tx.commit();
 }
@@ -77,6 +169,11 @@ void CacheDrinkList(const QString& FlagColumn, const QStringList& entries) {
 bool IsDrinkListCached(const QString& FlagColumn) {
     checkFlagColumn(FlagColumn);
     RecordsetPtr rs = OpenReadOnlyRecordset("SELECT " + FlagColumn + "Update FROM Settings");
+    if (rs->eof()) {
+        rs->close();
+        ensureSettingsRow();
+        return false;
+    }
     const bool valid = CBool(rs->field(0));
     rs->close();
     return valid;
@@ -92,11 +189,9 @@ void InvalidateNonAlcoholicCaches() {
     ExecuteSQL(QStringLiteral("UPDATE Settings SET CurrentStockNonAlcoholicUpdate = 0"));
 }
 
+// Each set lives only for its test.
 void UpdateDrinkFlags(qint32 DrinkID) {
-    IngredientSet = BuildIngredientSet(true, true);
-    setFlag("CurrentStock", IsDrinkInStock(DrinkID), DrinkID);
-    IngredientSet = BuildIngredientSet(false, true);
-    setFlag("CurrentStockNonAlcoholic", IsDrinkInStockNonAlcoholic(DrinkID), DrinkID);
-    IngredientSet = BuildIngredientSet(false, false);
-    setFlag("NonAlcoholic", IsDrinkNonAlcoholic(DrinkID), DrinkID);
+    setFlag("CurrentStock", IsDrinkInStock(DrinkID, *BuildIngredientSet(true, true)), DrinkID);
+    setFlag("CurrentStockNonAlcoholic", IsDrinkInStockNonAlcoholic(DrinkID, *BuildIngredientSet(false, true)), DrinkID);
+    setFlag("NonAlcoholic", IsDrinkNonAlcoholic(DrinkID, *BuildIngredientSet(false, false)), DrinkID);
 }

@@ -2,20 +2,55 @@
 #include "HashTable.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <bitset>
 #include <memory>
+#include <vector>
 
-// The ingredient set the drink tests look recipe lines up in; replaced by
-// every build.
-extern std::shared_ptr<HashTable> IngredientSet;
-
-bool IsDrinkInStock(qint32 DrinkID);
-bool IsDrinkInStockNonAlcoholic(qint32 DrinkID);
-bool IsDrinkNonAlcoholic(qint32 DrinkID);
+// One drink test each, run against the ingredient set the caller built with
+// BuildIngredientSet (the name says which set that should be): true when the
+// drink has at least one recipe line and every line's ingredient is in it.
+bool IsDrinkInStock(qint32 DrinkID, HashTable& IngredientSet);
+bool IsDrinkInStockNonAlcoholic(qint32 DrinkID, HashTable& IngredientSet);
+bool IsDrinkNonAlcoholic(qint32 DrinkID, HashTable& IngredientSet);
+// A new set, sized by the number of ingredients: StockOnly gives the ones in
+// stock, else StockAndNonAlcohol the ones in stock and non-alcoholic, else
+// the non-alcoholic ones.
 std::shared_ptr<HashTable> BuildIngredientSet(bool StockOnly, bool StockAndNonAlcohol);
+
+// The same sets for testing every recipe line at once: a bit per 16-bit ID
+// (the IDs recipe lines hold), any other ID in a sorted list.
+class IngredientIds {
+public:
+    void insert(qint64 id);
+    bool contains(qint64 id) const {
+        if (id >= -32768 && id <= 32767) return small_.test(size_t(id + 32768));
+        return std::binary_search(large_.begin(), large_.end(), id);
+    }
+
+private:
+    std::bitset<65536> small_;
+    std::vector<qint64> large_;
+};
+IngredientIds ReadIngredientIds(bool StockOnly, bool StockAndNonAlcohol);
+
+// What a drink's recipe lines say about one ingredient set.
+struct LineCover {
+    qint32 drinkId = 0;
+    bool any = false;        // some line's ingredient is in the set
+    bool all = true;         // every line's ingredient is in the set
+    qint32 counted = 0;      // lines whose ingredient is in `counted` (below)
+};
+// One entry per drink that has recipe lines, sorted by drink ID, read in one
+// pass over the lines. `counted` is a second set whose lines are counted.
+std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const IngredientIds& counted);
+// The entry of a drink, or nullptr when it has no recipe lines.
+const LineCover* FindCover(const std::vector<LineCover>& covers, qint32 drinkId);
 
 // Stores the given drink-list entries (decoded names) as the cached view of
 // FlagColumn and marks it valid. Yields after entries 0, 10, 20, ...
 void CacheDrinkList(const QString& FlagColumn, const QStringList& entries);
+// A missing Settings row counts as no valid cache and is made again.
 bool IsDrinkListCached(const QString& FlagColumn);
 void InvalidateStockCaches();
 void InvalidateNonAlcoholicCaches();

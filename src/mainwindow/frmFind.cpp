@@ -94,7 +94,31 @@ void frmFind::setProgress(int value) {
     bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
 }
 
+// The search does not yield: the bar shows its progress by drawing itself
+// when its look changes, so it is set only at the rows where it can.
+void frmFind::stepProgress(int counter) {
+    const QProgressBar* bar = ui->ProgressBar1;
+    if (counter % std::max(1, (bar->maximum() - bar->minimum()) / 400) == 0) setProgress(counter);
+}
+
 void frmFind::cmdFind_Click() {
+    // A search stopped by a failure leaves the results and status it found.
+    const QStringList previousResults = ui->lstFind->items();
+    const QString previousStatus = ui->StatusBar1->panelText(1);
+    try {
+        search();
+    } catch (...) {
+        ui->lstFind->Clear();
+        for (const QString& name : previousResults) ui->lstFind->AddItem(name);
+        ui->StatusBar1->setPanelText(1, previousStatus);
+        setProgress(1);
+        drinkList_.reset();
+        throw;
+    }
+    drinkList_.reset();
+}
+
+void frmFind::search() {
     ui->lstFind->Clear();
     ui->StatusBar1->setPanelText(1, QStringLiteral("Searching Please Wait"));
     // The search does not yield, so paint the status now.
@@ -115,7 +139,7 @@ void frmFind::cmdFind_Click() {
                 const QString name = DecodeText(rs->field(1));
                 if (IsInDrinkList(name)) ui->lstFind->AddItem(name);
             }
-            setProgress(counter++);
+            stepProgress(counter++);
         }
         rs->close();
     } else if (category == QLatin1String("Drinks")) {
@@ -124,7 +148,7 @@ void frmFind::cmdFind_Click() {
         setMaximum(double(entries.size()) + 2);
         for (const QString& entry : entries) {
             if (inStr(entry, search)) ui->lstFind->AddItem(entry);
-            setProgress(counter++);
+            stepProgress(counter++);
         }
     } else if (category == QLatin1String("Ingredients")) {
         const int chosen = selectedIngredient();
@@ -143,7 +167,7 @@ void frmFind::cmdFind_Click() {
         for (; !rs->eof(); rs->moveNext()) {
             const QString name = DecodeText(rs->field(0));
             if (IsInDrinkList(name)) ui->lstFind->AddItem(name);
-            setProgress(counter++);
+            stepProgress(counter++);
         }
         rs->close();
     }
@@ -151,16 +175,24 @@ void frmFind::cmdFind_Click() {
     ui->StatusBar1->setPanelText(1, QStringLiteral("Searching Completed"));
 }
 
+// Exactly an entry of the main list, at or after the letter index's position
+// for the name's first capital letter. The list is read once per search:
+// each name's last position answers both questions.
 bool frmFind::IsInDrinkList(const QString& name) {
-    const frmMain* main = MainForm();
-    if (!main) return false;
-    const QStringList entries = main->lstDrinks()->items();
+    if (!drinkList_) {
+        drinkList_ = std::make_unique<QHash<QString, qsizetype>>();
+        if (const frmMain* main = MainForm()) {
+            const QStringList entries = main->lstDrinks()->items();
+            drinkList_->reserve(entries.size());
+            for (qsizetype i = 0; i < entries.size(); ++i) drinkList_->insert(entries.at(i), i);
+        }
+    }
+    const auto at = drinkList_->constFind(name);
+    if (at == drinkList_->cend()) return false;
     qsizetype start = 0;
     if (!name.isEmpty() && name.at(0) >= QLatin1Char('A') && name.at(0) <= QLatin1Char('Z'))
         start = LetterIndex[size_t(name.at(0).unicode() - 'A' + 1)];
-    for (qsizetype i = std::max<qsizetype>(start, 0); i < entries.size(); ++i)
-        if (entries.at(i) == name) return true;
-    return false;
+    return at.value() >= start;
 }
 
 void frmFind::lstFind_Click() {

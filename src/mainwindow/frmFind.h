@@ -2,6 +2,7 @@
 #include "Forms.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QTimer>
 #include <memory>
 
@@ -34,9 +35,13 @@ protected:
 private:
     bool IsInDrinkList(const QString& name);
     int selectedIngredient() const;
+    void search();
     void setProgress(int value);
+    void stepProgress(int counter);
 
     std::unique_ptr<Ui::frmFind> ui;
     FormRegistration registration_{this};
     bool placed_ = false;
+    // The main list's entries and their last positions, during one search.
+    std::unique_ptr<QHash<QString, qsizetype>> drinkList_;
 };

@@ -112,13 +112,11 @@ private:
     void beginLoad(int viewCode, bool disableMenus, bool searching);
     void endLoad(bool enableMenus, bool searching);
     void readNames(const QString& sql, bool outputToSplashScreen, bool yieldEvery500);
-    void readCandidates(const QString& sql, bool (*test)(qint32), bool outputToSplashScreen);
     void countRow(bool outputToSplashScreen);
     void ComputedView(int viewCode, bool outputToSplashScreen);
     template <class F>
     void runLoad(F body);
 
-    class ReadBatch* batch_ = nullptr;  // the computed view's reads, between yields
     std::unique_ptr<Ui::frmMain> ui;
     FormRegistration registration_{this};
     QString shownName_;

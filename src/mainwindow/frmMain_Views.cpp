@@ -13,6 +13,7 @@
 #include "ui_frmMain.h"
 #include "frmSplash.h"
 
+#include <QAction>
 #include <QLocale>
 #include <QProgressBar>
 
@@ -45,14 +46,53 @@ void setMaximum(QProgressBar* bar, double expected, int margin) {
 }
 }  // namespace
 
-// Marks the load in progress, also when it stops with a failure.
+// Marks the load in progress, also when it stops with a failure. A stopped
+// load puts back what the user had: the previous list and its view, no
+// "please wait" text, no progress bar and usable menus; the caller reports
+// the failure once.
 template <class F>
 void frmMain::runLoad(F body) {
+    const QStringList previous = lstDrinks()->items();
+    const QVariant storedView = GetRegistryValue(SettingsKey(), "saveDrinkListSelection");
+    QAction* checkedView = nullptr;
+    for (QAction* item : {ui->mnuView_ShowAllDrinks, ui->mnuView_SearchDrinksAvailableWithCurrentStock,
+                          ui->mnuView_SearchAllNonAlcoholicDrinks,
+                          ui->mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock, ui->mnuView_ShowFavorites})
+        if (item->isChecked()) checkedView = item;
+    const bool menusEnabled = ui->mnuExit->isEnabled();
     loading_ = true;
     try {
         body();
     } catch (...) {
         loading_ = false;
+        const auto quietly = [](auto step) {
+            try {
+                step();
+            } catch (...) {
+            }
+        };
+        quietly([&] {
+            if (StatusBar1()->panelText(1) == kSearching) StatusBar1()->setPanelText(1, QString());
+        });
+        quietly([&] { ProgressBar1()->setVisible(false); });
+        quietly([&] {
+            if (menusEnabled) EnableMainMenus();
+        });
+        quietly([&] {
+            if (storedView.isValid()) SetRegistryValue(SettingsKey(), "saveDrinkListSelection", storedView.toString(), REG_SZ);
+        });
+        quietly([&] {
+            for (QAction* item : {ui->mnuView_ShowAllDrinks, ui->mnuView_SearchDrinksAvailableWithCurrentStock,
+                                  ui->mnuView_SearchAllNonAlcoholicDrinks,
+                                  ui->mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock, ui->mnuView_ShowFavorites})
+                item->setChecked(item == checkedView);
+        });
+        quietly([&] {
+            ListBox* list = lstDrinks();
+            list->Clear();
+            for (const QString& name : previous) list->AddItem(name);
+            BuildLetterIndex();
+        });
         throw;
     }
     loading_ = false;
@@ -88,34 +128,26 @@ void frmMain::countRow(bool outputToSplashScreen) {
     ++rowCounter_;
     if (rowCounter_ % 500 == 0) {
         progressTarget(outputToSplashScreen)->setValue(rowCounter_);
-        if (batch_) batch_->suspend();
         DoEvents();
-        if (batch_) batch_->resume();
     }
 }
 
 void frmMain::readNames(const QString& sql, bool outputToSplashScreen, bool yieldEvery500) {
     RecordsetPtr rs = OpenReadOnlyRecordset(sql);
     ListBox* list = lstDrinks();
+    QProgressBar* bar = progressTarget(outputToSplashScreen);
+    // Without yields the bar is set at every row; it is only drawn when its
+    // look changes, so setting it at every step that does is the same to see.
+    const int step = std::max(1, (bar->maximum() - bar->minimum()) / 400);
     for (; !rs->eof(); rs->moveNext()) {
         list->AddItem(DecodeText(rs->field(0)));
         if (yieldEvery500) {
             countRow(outputToSplashScreen);
-        } else {
-            ++rowCounter_;
-            progressTarget(outputToSplashScreen)->setValue(rowCounter_);
+        } else if (++rowCounter_ % step == 0) {
+            bar->setValue(rowCounter_);
         }
     }
-    rs->close();
-}
-
-void frmMain::readCandidates(const QString& sql, bool (*test)(qint32), bool outputToSplashScreen) {
-    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
-    ListBox* list = lstDrinks();
-    for (; !rs->eof(); rs->moveNext()) {
-        if (test(CLng(rs->field("ID")))) list->AddItem(DecodeText(rs->field("Name")));
-        countRow(outputToSplashScreen);
-    }
+    if (!yieldEvery500) bar->setValue(rowCounter_);
     rs->close();
 }
 
@@ -147,6 +179,10 @@ void frmMain::ShowCurrentStockNonAlcoholic(bool outputToSplashScreen) {
     runLoad([&] { ComputedView(4, outputToSplashScreen); });
 }
 
+// A computed view gives the list, progress, yields and cache of testing each
+// candidate drink's recipe lines one query at a time, but reads every recipe
+// line once: a candidate is a drink with a line whose ingredient is in the
+// view's set, and it is listed when all its lines are.
 void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
     static const QString flags[] = {{}, {}, "CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"};
     const QString& flag = flags[viewCode];
@@ -160,58 +196,64 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
         return;
     }
 
-    const QString join = QStringLiteral(
-        "SELECT Drinks.Name, Drinks.ID FROM (Drinks INNER JOIN DrinkInfo ON Drinks.ID = DrinkInfo.DrinkID) "
-        "INNER JOIN Ingredients ON DrinkInfo.IngID = Ingredients.ID ");
-    QString candidates;
-    bool (*test)(qint32) = nullptr;
-    if (viewCode == 2) {
-        setMaximum(bar, CountRecords("Drinks", "CurrentStock"), 100);
-        if (firstCount(QStringLiteral("SELECT COUNT(ID) FROM Ingredients WHERE CurrentStock = 1")) == 0) {
-            MsgBox("You need at least one ingredient in the current stock list to use this feature", vbOKOnly,
-                   "Stock List Is Empty");
-            endLoad(true, true);
-            return;
-        }
-        candidates = join + "WHERE (((Ingredients.CurrentStock)=1)) GROUP BY Drinks.Name, Drinks.ID";
-        IngredientSet = BuildIngredientSet(true, false);
-        test = IsDrinkInStock;
-    } else if (viewCode == 3) {
-        candidates = join + "GROUP BY Drinks.Name, Drinks.ID, Ingredients.NonAlcohol HAVING (((Ingredients.NonAlcohol)=1))";
-        setMaximum(bar, CountRecords("Drinks", ""), 100);
-        IngredientSet = BuildIngredientSet(false, false);
-        test = IsDrinkNonAlcoholic;
-    } else {
-        if (firstCount(QStringLiteral("SELECT COUNT(ID) FROM Ingredients WHERE CurrentStock = 1 AND NonAlcohol = 1")) == 0) {
-            MsgBox("You need at least one non-alcoholic ingredient in the current stock list to use this feature",
-                   vbOKOnly, "Stock List Is Empty");
-            endLoad(true, true);
-            return;
-        }
-        if (IsDrinkListCached("NonAlcoholic")) {
-            setMaximum(bar, CountRecords("Drinks", "NonAlcoholicKnown"), 100);
-            candidates = QStringLiteral("SELECT Drinks.Name, Drinks.ID FROM Drinks WHERE NonAlcoholic = 1");
-        } else {
-            setMaximum(bar, CountRecords("Drinks", "CurrentStockNoAlcohol"), 100);
-            candidates = join +
-                         "GROUP BY Drinks.Name, Drinks.ID, Ingredients.NonAlcohol, Ingredients.CurrentStock HAVING "
-                         "(((Ingredients.NonAlcohol)=1) AND ((Ingredients.CurrentStock)=1))";
-        }
-        IngredientSet = BuildIngredientSet(false, true);
-        test = IsDrinkInStockNonAlcoholic;
+    if (viewCode == 2 && firstCount(QStringLiteral("SELECT COUNT(ID) FROM Ingredients WHERE CurrentStock = 1")) == 0) {
+        setMaximum(bar, 0, 100);
+        MsgBox("You need at least one ingredient in the current stock list to use this feature", vbOKOnly,
+               "Stock List Is Empty");
+        endLoad(true, true);
+        return;
     }
+    if (viewCode == 4 &&
+        firstCount(QStringLiteral("SELECT COUNT(ID) FROM Ingredients WHERE CurrentStock = 1 AND NonAlcohol = 1")) == 0) {
+        MsgBox("You need at least one non-alcoholic ingredient in the current stock list to use this feature", vbOKOnly,
+               "Stock List Is Empty");
+        endLoad(true, true);
+        return;
+    }
+
+    // View 4 takes its candidates from a valid non-alcoholic cache.
+    const bool fromNonAlcoholic = viewCode == 4 && IsDrinkListCached("NonAlcoholic");
+    const IngredientIds set = ReadIngredientIds(viewCode == 2, viewCode == 4);
+    // Views 2 and 4 size the bar by the recipe lines whose ingredient is in
+    // stock, of drinks that have a name.
+    const bool countStockLines = viewCode == 2 || (viewCode == 4 && !fromNonAlcoholic);
+    const std::vector<LineCover> covers =
+        CoverRecipeLines(set, countStockLines ? (viewCode == 2 ? set : ReadIngredientIds(true, false)) : IngredientIds());
+
+    struct Candidate {
+        bool listed;
+        QVariant name;
+    };
+    std::vector<Candidate> candidates;
+    double expected = 0;
     {
-        ReadBatch batch(DrinkDatabase);
-        batch_ = &batch;
-        try {
-            readCandidates(candidates, test, outputToSplashScreen);
-        } catch (...) {
-            batch_ = nullptr;
-            throw;
+        // Name IS NULL spares converting the names of drinks not listed.
+        RecordsetPtr rs = OpenReadOnlyRecordset(
+            fromNonAlcoholic ? QStringLiteral("SELECT ID, Name IS NULL, Name FROM Drinks WHERE NonAlcoholic = 1")
+                             : QStringLiteral("SELECT ID, Name IS NULL, Name FROM Drinks"));
+        for (; !rs->eof(); rs->moveNext()) {
+            const LineCover* cover = FindCover(covers, CLng(rs->field(0)));
+            if (viewCode == 3) {
+                ++expected;  // every drink
+            } else if (fromNonAlcoholic) {
+                ++expected;  // every cached non-alcoholic drink
+            } else if (cover && cover->counted > 0 && !CBool(rs->field(1))) {
+                expected += cover->counted;
+            }
+            if (!fromNonAlcoholic && !(cover && cover->any)) continue;
+            const bool listed = cover && cover->all;
+            candidates.push_back({listed, listed ? rs->field(2) : QVariant()});
         }
-        batch_ = nullptr;
+        rs->close();
     }
-    CacheDrinkList(flag, lstDrinks()->items());
+    setMaximum(bar, expected, 100);
+
+    ListBox* list = lstDrinks();
+    for (const Candidate& c : candidates) {
+        if (c.listed) list->AddItem(DecodeText(c.name));
+        countRow(outputToSplashScreen);
+    }
+    CacheDrinkList(flag, list->items());
     endLoad(true, true);
 }
 

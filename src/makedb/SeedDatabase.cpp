@@ -280,7 +280,6 @@ void BuildDrinkDatabase(const QString& seedDir, const QString& outPath, const QS
     removeFiles(temp);
     // The build works through the program's connection; the caller's is put back.
     const auto previous = DrinkDatabase;
-    const auto previousSet = IngredientSet;
     try {
         DrinkDatabase = Database::open(temp, password, true);
         CreateDrinkSchema(*DrinkDatabase);
@@ -288,12 +287,10 @@ void BuildDrinkDatabase(const QString& seedDir, const QString& outPath, const QS
         DrinkDatabase.reset();  // closes the file
     } catch (...) {
         DrinkDatabase = previous;
-        IngredientSet = previousSet;
         removeFiles(temp);
         throw;
     }
     DrinkDatabase = previous;
-    IngredientSet = previousSet;
     // rename(2) replaces the old file in one step: it is never missing or half written.
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(outPath).toStdString(), error);

@@ -6,6 +6,8 @@
 #include "TestFixture.h"
 #include "TickCount.h"
 
+#include <QSet>
+
 namespace {
 struct Flags {
     bool stock, nonAlcoholic, stockNonAlcoholic;
@@ -57,6 +59,7 @@ TEST_F(CacheTest, CacheDrinkListRewritesTheColumnAndYieldsEveryTenEntries) {
     int yields = 0;
     SetDoEventsObserver([&] { ++yields; });
     ExecuteSQL("UPDATE Drinks SET NonAlcoholic = 1");  // stale values are cleared
+    ExecuteSQL("INSERT INTO Drinks (ID, Name, NonAlcoholic) VALUES (90, NULL, 1)");
     QStringList entries{"KIR", "MANHATTAN"};
     for (int i = 0; i < 23; ++i) entries << QString("NOT A DRINK %1").arg(i);
     CacheDrinkList("NonAlcoholic", entries);
@@ -106,8 +109,81 @@ TEST_F(CacheTest, BuildIngredientSetChoosesTheSet) {
     auto na = BuildIngredientSet(false, false);
     EXPECT_EQ(na->Exists(tomato), -1);
     EXPECT_EQ(na->Exists(vodka), 0);
+    // One huge ID among few ingredients: the set is sized by their number.
+    ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient, CurrentStock) VALUES (500000000, 'Huge', 1)");
+    auto withHuge = BuildIngredientSet(true, false);
+    EXPECT_EQ(withHuge->count(), 3);
+    EXPECT_EQ(withHuge->Exists("500000000"), -1);
     ExecuteSQL("DELETE FROM Ingredients");
     EXPECT_EQ(BuildIngredientSet(true, false)->count(), 0);  // empty table still gives a set
+}
+
+// The one-pass reading of the recipe lines gives, drink by drink, the same
+// answers as the drink tests and the candidate joins.
+TEST_F(CacheTest, RecipeLineCoverAgreesWithTheDrinkTests) {
+    SetIngredientFlags("Vodka", true, false);
+    SetIngredientFlags("Orange Juice", true, true);
+    SetIngredientFlags("Tomato Juice", false, true);
+    const qint16 vodka = qint16(FindIngredientID("Vodka"));
+    const qint16 oj = qint16(FindIngredientID("Orange Juice"));
+    AddDrink(50, "EMPTY", 5, "", "", "", "", "", "");  // no lines
+    AddDrink(51, "GHOST", 5, "", "", "", "", "", "");
+    AddDrinkIngredient(51, 999, "1 oz");  // ingredient row missing
+    AddDrink(52, "NO INGREDIENT", 5, "", "", "", "", "", "");
+    ExecuteSQL("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (52, NULL, '1 oz')");
+    AddDrinkIngredient(52, oj, "2 oz");
+    // Lines of one drink apart from each other, the later one failing.
+    AddDrink(53, "APART", 5, "", "", "", "", "", "");
+    AddDrinkIngredient(53, oj, "1 oz");
+    AddDrinkIngredient(50000, vodka, "1 oz");  // a line of no drink
+    AddDrinkIngredient(53, qint16(FindIngredientID("Gin")), "1 oz");
+    ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient, CurrentStock, NonAlcohol) VALUES (500000000, 'Huge', 1, 1)");
+
+    const QString join = "SELECT DISTINCT Drinks.ID FROM (Drinks INNER JOIN DrinkInfo ON Drinks.ID = DrinkInfo.DrinkID) "
+                         "INNER JOIN Ingredients ON DrinkInfo.IngID = Ingredients.ID WHERE ";
+    struct Case {
+        bool stockOnly, stockAndNonAlcohol;
+        bool (*test)(qint32, HashTable&);
+        const char* candidates;
+    } cases[] = {
+        {true, false, IsDrinkInStock, "Ingredients.CurrentStock=1"},
+        {false, false, IsDrinkNonAlcoholic, "Ingredients.NonAlcohol=1"},
+        {false, true, IsDrinkInStockNonAlcoholic, "Ingredients.NonAlcohol=1 AND Ingredients.CurrentStock=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.candidates);
+        const auto set = BuildIngredientSet(c.stockOnly, c.stockAndNonAlcohol);
+        const std::vector<LineCover> covers =
+            CoverRecipeLines(ReadIngredientIds(c.stockOnly, c.stockAndNonAlcohol), ReadIngredientIds(true, false));
+        QSet<qint32> candidates;
+        for (RecordsetPtr rs = OpenReadOnlyRecordset(join + c.candidates); !rs->eof(); rs->moveNext())
+            candidates.insert(CLng(rs->field(0)));
+        for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID FROM Drinks"); !rs->eof(); rs->moveNext()) {
+            const qint32 id = CLng(rs->field(0));
+            SCOPED_TRACE(id);
+            const LineCover* cover = FindCover(covers, id);
+            EXPECT_EQ(cover && cover->all, c.test(id, *set));
+            EXPECT_EQ(cover && cover->any, candidates.contains(id));
+        }
+    }
+    // Lines in stock are counted per drink, whatever the tested set.
+    const std::vector<LineCover> covers = CoverRecipeLines(ReadIngredientIds(false, false), ReadIngredientIds(true, false));
+    EXPECT_EQ(FindCover(covers, 52)->counted, 1);
+    EXPECT_EQ(FindCover(covers, 53)->counted, 1);
+    EXPECT_EQ(FindCover(covers, 50000)->counted, 1);
+    EXPECT_EQ(FindCover(covers, 50), nullptr);
+}
+
+TEST_F(CacheTest, AMissingSettingsRowMeansNoValidCacheAndComesBack) {
+    ExecuteSQL("DELETE FROM Settings");
+    EXPECT_FALSE(IsDrinkListCached("CurrentStock"));
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT COUNT(*) FROM Settings");
+    EXPECT_EQ(CLng(rs->field(0)), 1);
+    rs->close();
+    ExecuteSQL("DELETE FROM Settings");
+    CacheDrinkList("NonAlcoholic", {"KIR"});
+    EXPECT_TRUE(IsDrinkListCached("NonAlcoholic"));
+    EXPECT_FALSE(IsDrinkListCached("CurrentStock"));
 }
 
 TEST_F(CacheTest, WritesMadeDuringTheYieldsSurviveAStoppedCacheWrite) {

@@ -1,6 +1,7 @@
 #include "ColorScheme.h"
 #include "Colors.h"
 #include "Lib.h"
+#include "LetterIndex.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
 #include "frmFind.h"
@@ -8,6 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
 
 class FindTest : public MainWindowTest {
 protected:
@@ -54,6 +57,8 @@ protected:
 
 TEST_F(FindTest, LoadStartsWithDrinksAndSortedIngredientsNoneChosen) {
     ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient) VALUES (900, 'apricot brandy')");
+    ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient) VALUES (901, 'Aromatic Bitters')");
+    ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient) VALUES (902, ?)", {QStringLiteral("Añejo Rum")});
     Forms::Unload(find);
     find = &Forms::get<frmFind>();
 
@@ -66,9 +71,10 @@ TEST_F(FindTest, LoadStartsWithDrinksAndSortedIngredientsNoneChosen) {
     QStringList ingredients;
     for (int i = 0; i < cmbIngredients()->count(); ++i) ingredients << cmbIngredients()->itemText(i);
     EXPECT_EQ(ingredients.size(), int(CountRecords("Ingredients", "")));
-    EXPECT_EQ(ingredients.first(), "apricot brandy");  // not after the capitals
+    // Without regard to case, an accented letter beside its base letter.
+    EXPECT_EQ(ingredients.mid(0, 3), QStringList({QStringLiteral("Añejo Rum"), "apricot brandy", "Aromatic Bitters"}));
     QStringList sorted = ingredients;
-    sorted.sort(Qt::CaseInsensitive);
+    std::sort(sorted.begin(), sorted.end(), LessNoCase);
     EXPECT_EQ(ingredients, sorted);
     EXPECT_EQ(cmbIngredients()->currentIndex(), -1);
     EXPECT_FALSE(cmbIngredients()->isEnabled());
@@ -222,4 +228,27 @@ TEST_F(FindTest, OpensOnceAndCloseUnloadsForAFreshStart) {
     EXPECT_TRUE(lstFind()->items().isEmpty());
     EXPECT_EQ(cmbFind()->currentText(), "Drinks");
     EXPECT_GT(cmbIngredients()->count(), 0);
+}
+
+TEST_F(FindTest, AFailedSearchKeepsTheResultsBeforeIt) {
+    ASSERT_EQ(search("Drinks", "an"), QStringList({"GIN AND TONIC", "MANHATTAN", "ORANGE JUICE ON ICE"}));
+    ExecuteSQL("DROP TABLE DrinkInfo");  // the ingredient search fails
+    cmbFind()->setCurrentIndex(cmbFind()->findText("Ingredients"));
+    cmbIngredients()->setCurrentIndex(cmbIngredients()->findText("Gin"));
+    control<QPushButton>("cmdFind")->click();
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_EQ(lstFind()->items(), QStringList({"GIN AND TONIC", "MANHATTAN", "ORANGE JUICE ON ICE"}));
+    EXPECT_EQ(status(), "Searching Completed");
+    EXPECT_EQ(control<QProgressBar>("ProgressBar1")->value(), 1);
+}
+
+// A name is in the main list only at or after its letter's place in the
+// letter index, as the scan that starts there finds it.
+TEST_F(FindTest, MembershipStartsAtTheLetterIndex) {
+    ASSERT_EQ(search("Description", "crème"), QStringList({"KIR"}));
+    const auto saved = LetterIndex;
+    LetterIndex[11] = qint32(main->lstDrinks()->items().indexOf("KIR")) + 1;  // past KIR
+    EXPECT_TRUE(search("Description", "crème").isEmpty());
+    EXPECT_EQ(search("Drinks", "KIR"), QStringList({"KIR"}));  // no membership test here
+    LetterIndex = saved;
 }

@@ -3,7 +3,10 @@
 #include "LetterIndex.h"
 #include "Lib.h"
 #include "MainWindowFixture.h"
+#include "Lookups.h"
+#include "RuntimeError.h"
 #include "TickCount.h"
+#include "ui_frmMain.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -182,4 +185,163 @@ TEST_F(ViewTest, ALoadStoppedInAnyHandlerUnlocksTheWindow) {
     EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
     EXPECT_FALSE(m.ProgressBar1()->isVisible());
     EXPECT_TRUE(m.close());
+}
+
+namespace {
+// A computed view as the drink-by-drink procedure gives it: the candidates of
+// the view's join, each tested one query at a time.
+QStringList viewByDrinkTests(int view) {
+    const QString join = "SELECT Drinks.Name, Drinks.ID FROM (Drinks INNER JOIN DrinkInfo ON Drinks.ID = DrinkInfo.DrinkID) "
+                         "INNER JOIN Ingredients ON DrinkInfo.IngID = Ingredients.ID ";
+    QString candidates;
+    std::shared_ptr<HashTable> set;
+    if (view == 2) {
+        candidates = join + "WHERE Ingredients.CurrentStock=1 GROUP BY Drinks.Name, Drinks.ID";
+        set = BuildIngredientSet(true, false);
+    } else if (view == 3) {
+        candidates = join + "WHERE Ingredients.NonAlcohol=1 GROUP BY Drinks.Name, Drinks.ID";
+        set = BuildIngredientSet(false, false);
+    } else {
+        candidates = join + "WHERE Ingredients.NonAlcohol=1 AND Ingredients.CurrentStock=1 GROUP BY Drinks.Name, Drinks.ID";
+        set = BuildIngredientSet(false, true);
+    }
+    QStringList names;
+    for (RecordsetPtr rs = OpenReadOnlyRecordset(candidates); !rs->eof(); rs->moveNext())
+        if (IsDrinkInStock(CLng(rs->field(1)), *set)) names << DecodeText(rs->field(0));
+    SortNoCase(names);
+    return names;
+}
+}  // namespace
+
+TEST_F(ViewTest, ComputedViewsListWhatTheDrinkTestsList) {
+    frmMain& m = *main;
+    const qint16 oj = qint16(FindIngredientID("Orange Juice"));
+    SetIngredientFlags("Gin", true, false);
+    AddDrink(50, "EMPTY", 5, "", "", "", "", "", "");  // no lines
+    AddDrink(51, "GHOST", 5, "", "", "", "", "", "");
+    AddDrinkIngredient(51, 999, "1 oz");  // ingredient row missing
+    AddDrinkIngredient(51, oj, "1 oz");
+    AddDrink(52, "NO INGREDIENT", 5, "", "", "", "", "", "");
+    ExecuteSQL("INSERT INTO DrinkInfo (DrinkID, IngID) VALUES (52, NULL)");
+    AddDrinkIngredient(52, oj, "1 oz");
+    AddDrink(53, "APART", 5, "", "", "", "", "", "");  // its lines not together
+    AddDrinkIngredient(53, oj, "1 oz");
+    AddDrinkIngredient(50, 0, "");  // hands drink 50 a line after all
+    AddDrinkIngredient(53, qint16(FindIngredientID("Tomato Juice")), "1 oz");
+    ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient, CurrentStock, NonAlcohol) VALUES (500000000, 'Huge', 1, 1)");
+    AddManyDrinks(520, "BULK", "Orange Juice");  // past the first yield
+
+    struct Case {
+        void (frmMain::*handler)();
+        int view;
+        const char* keyword;
+    } cases[] = {
+        {&frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click, 2, "CurrentStock"},
+        {&frmMain::mnuView_SearchAllNonAlcoholicDrinks_Click, 3, ""},
+        // View 4 takes its candidates from the valid non-alcoholic cache, then from the recipes.
+        {&frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click, 4, "NonAlcoholicKnown"},
+        {&frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click, 4, "CurrentStockNoAlcohol"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        InvalidateStockCaches();
+        if (QString(c.keyword) == "CurrentStockNoAlcohol") InvalidateNonAlcoholicCaches();
+        QList<int> yields;
+        SetDoEventsObserver([&] { yields << m.ProgressBar1()->value(); });
+        (m.*c.handler)();
+        SetDoEventsObserver(nullptr);
+        const QStringList expected = viewByDrinkTests(c.view);
+        EXPECT_EQ(entries(m), expected);
+        EXPECT_EQ(m.ProgressBar1()->maximum(), int(CountRecords("Drinks", c.keyword)) + 100);
+        ASSERT_FALSE(yields.isEmpty());
+        EXPECT_EQ(yields.first(), 500);  // the 500th candidate, then the cache write's
+        const char* flag = c.view == 2 ? "CurrentStock" : c.view == 3 ? "NonAlcoholic" : "CurrentStockNonAlcoholic";
+        RecordsetPtr rs = OpenReadOnlyRecordset(QString("SELECT Name FROM Drinks WHERE %1=1").arg(flag));
+        QStringList cached;
+        for (; !rs->eof(); rs->moveNext()) cached << DecodeText(rs->field(0));
+        SortNoCase(cached);
+        EXPECT_EQ(cached, expected);
+    }
+    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+}
+
+TEST_F(ViewTest, AFailedViewPutsBackTheListItReplaced) {
+    frmMain& m = *main;
+    m.mnuView_ShowAllDrinks_Click();
+    const QStringList before = entries(m);
+    // The non-alcoholic view stops at its first yield.
+    SetDoEventsObserver([] { throw RuntimeError(Err::Database, QStringLiteral("disk I/O error")); });
+    MenuItem(m, "mnuView_SearchAllNonAlcoholicDrinks")->trigger();
+    SetDoEventsObserver(nullptr);
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("disk I/O error"));
+    EXPECT_EQ(m.StatusBar1()->panelText(1), "");
+    EXPECT_EQ(entries(m), before);
+    EXPECT_EQ(checkedView(m), "mnuView_ShowAllDrinks");
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListSelection").toString(), "1");
+    EXPECT_FALSE(m.ProgressBar1()->isVisible());
+    EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
+    EXPECT_FALSE(IsDrinkListCached("NonAlcoholic"));
+    // The search box finds the entries again.
+    m.controls().txtSearch->setText("kir");
+    m.txtSearch_KeyUp(0, 0);
+    EXPECT_EQ(m.lstDrinks()->Text(), "KIR");
+}
+
+TEST_F(ViewTest, AMissingSettingsRowIsMadeAgain) {
+    frmMain& m = *main;
+    ExecuteSQL("DELETE FROM Settings");
+    MenuItem(m, "mnuView_SearchAllNonAlcoholicDrinks")->trigger();
+    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+    EXPECT_EQ(entries(m), QStringList({"ORANGE JUICE ON ICE", "VIRGIN MARY"}));
+    EXPECT_TRUE(IsDrinkListCached("NonAlcoholic"));
+}
+
+TEST_F(ViewTest, ListsSortAccentedLettersBesideTheirBaseLetter) {
+    frmMain& m = *main;
+    for (const char* name : {"PINK LADY", "PIÑA COLADA", "PINA FRIA", "ÉCLAIR", "EGGNOG", "EAGLE", "pisco sour", "ÆBLE"})
+        AddManyDrinks(1, QString::fromUtf8(name), "Gin");
+    m.mnuView_ShowAllDrinks_Click();
+    QStringList names;
+    for (const QString& e : entries(m)) names << (e.endsWith(" 0000") ? e.chopped(5) : e);
+    EXPECT_EQ(names, QStringList({"ÆBLE", "BOURBON SOUR", "EAGLE", "ÉCLAIR", "EGGNOG", "GIN AND TONIC", "KIR", "MANHATTAN",
+                                  "ORANGE JUICE ON ICE", "PIÑA COLADA", "PINA FRIA", "PINK LADY", "pisco sour",
+                                  "SCREWDRIVER", "VIRGIN MARY"}));
+    // Each capital letter's first entry, accented and lower-case names passed over.
+    EXPECT_EQ(LetterIndex[5], 2);    // EAGLE, before ÉCLAIR
+    EXPECT_EQ(LetterIndex[16], 9);   // PIÑA COLADA
+    for (const auto& [a, b] : {std::pair{"Añejo Rum", "Aromatic Bitters"}, {"abc", "ABD"}, {"ABC", "abc"}, {"PINA", "PIÑA"},
+                               {"STRASSE", "STRAßE Z"}, {"B 52", "B-52"}}) {
+        SCOPED_TRACE(a);
+        EXPECT_TRUE(LessNoCase(QString::fromUtf8(a), QString::fromUtf8(b)));
+        EXPECT_FALSE(LessNoCase(QString::fromUtf8(b), QString::fromUtf8(a)));
+    }
+}
+
+// The search box answers as a scan from the letter index comparing the
+// upper-cased beginning of each entry would.
+TEST_F(ViewTest, SearchBoxAnswersAsTheScanFromTheLetterIndex) {
+    frmMain& m = *main;
+    for (const char* name : {"PIÑA COLADA", "PINA FRIA", "ÉCLAIR", "EAGLE", "pisco sour", "STRAßE", "7 AND 7", " BLANK"})
+        AddManyDrinks(1, QString::fromUtf8(name), "Gin");
+    m.mnuView_ShowAllDrinks_Click();
+    const QStringList list = entries(m);
+    const auto scan = [&](const QString& text) {
+        const int n = int(Trim(text).size());
+        int start = 0;
+        if (n > 0 && text.at(0).toUpper() >= 'A' && text.at(0).toUpper() <= 'Z')
+            start = LetterIndex[size_t(text.at(0).toUpper().unicode() - 'A' + 1)];
+        for (int i = start; i < list.size(); ++i)
+            if (QString::localeAwareCompare(list.at(i).left(n).toUpper(), text.toUpper()) == 0) return i;
+        return -1;
+    };
+    for (const char* typed : {"", " ", "  ", "p", "pi", "piñ", "PIN", "pina", "pis", "é", "éc", "ec", "e", "straß",
+                              "strasse", "7", "7 and 7 0", "7 AND 7 00000", "zz", "#", "ma ", " b", "k", "Ki", "kir 0"}) {
+        const QString text = QString::fromUtf8(typed);
+        SCOPED_TRACE(typed);
+        m.lstDrinks()->setListIndex(-1);
+        m.controls().txtSearch->setText(text);
+        m.txtSearch_KeyUp(0, 0);
+        EXPECT_EQ(m.lstDrinks()->ListIndex(), scan(text));
+    }
 }

@@ -117,11 +117,11 @@ TEST_F(ShippedDatabaseTest, CommonStockGivesEveryComputedView) {
         ASSERT_GT(FindIngredientID(name), 0) << name;
         ExecuteSQL("UPDATE Ingredients SET CurrentStock = 1 WHERE Ingredient = ?", {QString(name)});
     }
-    const auto view = [](bool stockOnly, bool stockAndNonAlcohol, bool (*test)(qint32)) {
-        IngredientSet = BuildIngredientSet(stockOnly, stockAndNonAlcohol);
+    const auto view = [](bool stockOnly, bool stockAndNonAlcohol, bool (*test)(qint32, HashTable&)) {
+        const auto set = BuildIngredientSet(stockOnly, stockAndNonAlcohol);
         QSet<QString> out;
         for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID, Name FROM Drinks"); !rs->eof(); rs->moveNext())
-            if (test(CLng(rs->field(0)))) out.insert(DecodeText(rs->field(1)));
+            if (test(CLng(rs->field(0)), *set)) out.insert(DecodeText(rs->field(1)));
         return out;
     };
     const QSet<QString> stock = view(true, false, IsDrinkInStock);

@@ -23,7 +23,6 @@ void PourwiseTest::SetUp() {
     CommonDialogScript::install();
     ModalScript::install();
     DrinkDatabase.reset();
-    IngredientSet.reset();
 }
 
 void PourwiseTest::TearDown() {
@@ -34,7 +33,6 @@ void PourwiseTest::TearDown() {
     MsgBoxScript::uninstall();
     SetTickCountSource(nullptr);
     SetDoEventsObserver(nullptr);
-    IngredientSet.reset();
     DrinkDatabase.reset();
 }
 

@@ -4,8 +4,130 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
+#include <vector>
 
-bool LessNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+namespace {
+// Each code unit's place in the order: its upper case without accents, as
+// one or two units (ß as SS, Æ as AE, Œ as OE). Built once, for the units a
+// drink name in the Western code page can hold; others fold to their upper case.
+struct Folded {
+    char16_t first, second;  // second 0 when there is one unit
+};
+constexpr char16_t kTableSize = 0x300;
+
+const Folded* foldTable() {
+    static const std::vector<Folded> table = [] {
+        std::vector<Folded> t(kTableSize);
+        for (char16_t c = 0; c < kTableSize; ++c) {
+            QString base;
+            switch (c) {
+            case u'ß': base = QStringLiteral("SS"); break;
+            case u'Æ': case u'æ': base = QStringLiteral("AE"); break;
+            case u'Œ': case u'œ': base = QStringLiteral("OE"); break;
+            case u'Ø': case u'ø': base = QStringLiteral("O"); break;
+            case u'Đ': case u'đ': base = QStringLiteral("D"); break;
+            case u'Ł': case u'ł': base = QStringLiteral("L"); break;
+            default:
+                for (QChar d : QString(QChar(c)).toUpper().normalized(QString::NormalizationForm_D))
+                    if (!d.isMark()) base += d.toUpper();
+                if (base.isEmpty()) base = QChar(c);
+            }
+            t[c] = {char16_t(base.at(0).unicode()), base.size() > 1 ? char16_t(base.at(1).unicode()) : char16_t(0)};
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+// Walks a text unit by folded unit.
+class FoldedText {
+public:
+    explicit FoldedText(QStringView s) : p_(s.utf16()), end_(s.utf16() + s.size()), table_(foldTable()) {}
+    // False at the end of the text.
+    bool next(char16_t& out) {
+        if (pending_) {
+            out = std::exchange(pending_, char16_t(0));
+            return true;
+        }
+        if (p_ == end_) return false;
+        const char16_t c = *p_++;
+        if (c < kTableSize) {
+            out = table_[c].first;
+            pending_ = table_[c].second;
+        } else {
+            out = QChar::toUpper(c);
+        }
+        return true;
+    }
+
+private:
+    const char16_t* p_;
+    const char16_t* end_;
+    const Folded* table_;
+    char16_t pending_ = 0;
+};
+
+// The first four folded units, for sorting many entries at once: a
+// difference here decides the order.
+quint64 leadingKey(QStringView s) {
+    FoldedText f(s);
+    quint64 key = 0;
+    for (int i = 0; i < 4; ++i) {
+        char16_t u = 0;
+        f.next(u);
+        key = (key << 16) | u;
+    }
+    return key;
+}
+}  // namespace
+
+int CompareNoCase(QStringView a, QStringView b) {
+    FoldedText fa(a), fb(b);
+    for (;;) {
+        char16_t ua = 0, ub = 0;
+        const bool ha = fa.next(ua), hb = fb.next(ub);
+        if (!ha || !hb) return ha ? 1 : hb ? -1 : 0;
+        if (ua != ub) return ua < ub ? -1 : 1;
+    }
+}
+
+int ComparePrefixNoCase(QStringView entry, QStringView prefix) {
+    FoldedText fe(entry), fp(prefix);
+    for (;;) {
+        char16_t up = 0, ue = 0;
+        if (!fp.next(up)) return 0;
+        if (!fe.next(ue)) return -1;
+        if (ue != up) return ue < up ? -1 : 1;
+    }
+}
+
+// Texts that differ only in case or accents still get one fixed order, by
+// their code units: unaccented and upper case first.
+bool LessNoCase(const QString& a, const QString& b) {
+    const int c = CompareNoCase(a, b);
+    return c != 0 ? c < 0 : a < b;
+}
+
+void SortNoCase(QStringList& texts) {
+    if (texts.size() < 2) return;
+    struct Keyed {
+        quint64 key;
+        qsizetype index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) keyed.push_back({leadingKey(texts.at(i)), i});
+    std::sort(keyed.begin(), keyed.end(), [&texts](const Keyed& x, const Keyed& y) {
+        if (x.key != y.key) return x.key < y.key;
+        if (LessNoCase(texts.at(x.index), texts.at(y.index))) return true;
+        if (LessNoCase(texts.at(y.index), texts.at(x.index))) return false;
+        return x.index < y.index;  // equal texts keep their order
+    });
+    QStringList out;
+    out.reserve(texts.size());
+    for (const Keyed& k : keyed) out.append(texts.at(k.index));
+    texts = std::move(out);
+}
 
 int ListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(items_.size()); }
 
@@ -26,9 +148,20 @@ void ListBoxModel::add(const QString& text) {
     pending_.append(text);
 }
 
+void ListBoxModel::insertAt(int row, const QString& text) {
+    entries();
+    row = std::clamp(row, 0, int(items_.size()));
+    beginInsertRows({}, row, row);
+    items_.insert(row, text);
+    endInsertRows();
+    if (sorted && ((row > 0 && LessNoCase(text, items_.at(row - 1))) ||
+                   (row + 1 < items_.size() && LessNoCase(items_.at(row + 1), text))))
+        inOrder_ = false;
+}
+
 const QStringList& ListBoxModel::entries() {
     if (pending_.isEmpty()) return items_;
-    std::stable_sort(pending_.begin(), pending_.end(), LessNoCase);
+    SortNoCase(pending_);
     if (pending_.size() <= 8 && !items_.isEmpty()) {
         // A few entries: insert in place, which keeps the view's selection.
         const QStringList add = std::exchange(pending_, {});
@@ -68,6 +201,7 @@ void ListBoxModel::clear() {
     beginResetModel();
     items_.clear();
     pending_.clear();
+    inOrder_ = true;
     endResetModel();
 }
 
@@ -81,6 +215,10 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListBoxModel(t
         current_ = now.isValid() ? now.row() : -1;
         if (current_ >= 0) selectionModel()->select(now, QItemSelectionModel::ClearAndSelect);
         emit Click();
+    });
+    // An entry inserted above the selected one moves it down a place.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (!restoring_ && current_ >= first) current_ += last - first + 1;
     });
     // New entries reach the screen once the event loop runs; a hidden list
     // (filled during a load) merges only when it is read or shown, not at
@@ -111,6 +249,8 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListBoxModel(t
 void ListBox::flush() { model_->entries(); }
 
 void ListBox::AddItem(const QString& text) { model_->add(text); }
+
+void ListBox::AddItem(const QString& text, int index) { model_->insertAt(index, text); }
 
 void ListBox::RemoveItem(int index) {
     flush();

@@ -15,10 +15,15 @@ public:
 
     bool sorted = false;
     void add(const QString& text);
+    // At a position, even in a sorted list (which then keeps it there).
+    void insertAt(int row, const QString& text);
     void removeAt(int row);
     void clear();
     // Merges pending entries; returns the committed list.
     const QStringList& entries();
+    // A sorted list whose entries are all in order (an entry placed at a
+    // position of the caller's choosing may break it until the list is cleared).
+    bool inOrder() const { return sorted && inOrder_; }
 
 signals:
     void aboutToMerge();
@@ -28,6 +33,7 @@ signals:
 private:
     QStringList items_;
     QStringList pending_;
+    bool inOrder_ = true;
 };
 
 // A list box: entries by position, a selected index whose change (by the
@@ -41,6 +47,8 @@ public:
     void setSorted(bool on) { model_->sorted = on; }
     bool isSorted() const { return model_->sorted; }
     void AddItem(const QString& text);
+    // Inserts at a position (clamped to the list), sorted or not.
+    void AddItem(const QString& text, int index);
     void RemoveItem(int index);
     void Clear();
     int ListCount();
@@ -49,6 +57,8 @@ public:
     void setListIndex(int index);  // -1 clears the selection; raises Click
     QString Text();                // the selected entry, "" when none
     QStringList items();           // all entries, in order
+    // Entries can be searched by halves in the order of LessNoCase.
+    bool isInOrder() const { return model_->inOrder(); }
 
 signals:
     void Click();
@@ -72,8 +82,18 @@ private:
     QString keptText_;
 };
 
-// The order of sorted lists and combos: without regard to case.
+// The order of sorted lists and combos, the one a desktop list has: without
+// regard to case, an accented letter beside its base letter (PIÑA COLADA
+// before PINK LADY). Texts equal but for case or accents still get a fixed
+// order.
 bool LessNoCase(const QString& a, const QString& b);
+// Sorts in that order, stable.
+void SortNoCase(QStringList& texts);
+// The order's comparison without the tie-break: <0, 0 or >0.
+int CompareNoCase(QStringView a, QStringView b);
+// 0 when `entry` begins with `prefix` in that order's terms (case and accents
+// aside); otherwise which side of the prefix's entries it sorts on.
+int ComparePrefixNoCase(QStringView entry, QStringView prefix);
 
 // Mouse-button state as the handlers expect it: 1 left, 2 right, 4 middle.
 int VbButtons(Qt::MouseButtons buttons);
