@@ -19,6 +19,15 @@ struct XmlNode {
     QString nodeText() const;
 };
 
+// Documents come from the exchange server too, so the reader refuses what no
+// document of ours looks like: a file past these sizes, elements nested
+// deeper, and any document type declaration (no entity tricks).
+namespace XmlLimits {
+constexpr qsizetype MaxBytes = 16 * 1024 * 1024;
+constexpr int MaxDepth = 32;
+constexpr int MaxElements = 1000000;
+}  // namespace XmlLimits
+
 class XmlDocument {
 public:
     // Parses a file; throws RuntimeError with the parser's message and line.
@@ -35,3 +44,6 @@ private:
 // The text of a named child ("" when the child is empty); throws a clear
 // RuntimeError when the child is missing.
 QString ChildText(const XmlNode& node, const QString& elementName);
+
+// The error number of a document the reader refuses.
+constexpr int BadXmlError = 3147;

@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-FakeHttpServer::FakeHttpServer(Reply reply) : reply_(std::move(reply)) {
+FakeHttpServer::FakeHttpServer(Reply reply)
+    : FakeHttpServer(Responder([reply = std::move(reply)](const QString& path) { return Response{200, reply(path)}; })) {}
+
+FakeHttpServer::FakeHttpServer(Responder respond) : respond_(std::move(respond)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -42,8 +45,17 @@ void FakeHttpServer::serve() {
         QByteArray request;
         char buf[4096];
         // Read the head (and a body, when it says how long it is).
+        // Waits for bytes, but gives up when the server stops: a client may
+        // connect and never send.
+        auto receive = [&]() -> ssize_t {
+            while (!stop_) {
+                pollfd c{client, POLLIN, 0};
+                if (::poll(&c, 1, 50) > 0) return ::recv(client, buf, sizeof buf, 0);
+            }
+            return -1;
+        };
         while (!request.contains("\r\n\r\n")) {
-            const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+            const ssize_t n = receive();
             if (n <= 0) break;
             request.append(buf, n);
         }
@@ -53,7 +65,7 @@ void FakeHttpServer::serve() {
         for (const QByteArray& line : head.split('\n'))
             if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
         while (request.size() - (headEnd + 4) < length) {
-            const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+            const ssize_t n = receive();
             if (n <= 0) break;
             request.append(buf, n);
         }
@@ -63,8 +75,10 @@ void FakeHttpServer::serve() {
             std::lock_guard<std::mutex> lock(mutex_);
             requests_ << QString::fromLatin1(request);
         }
-        const QByteArray body = reply_(path);
-        const QByteArray response = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+        const Response reply = respond_(path);
+        const QByteArray& body = reply.body;
+        const QByteArray response = "HTTP/1.0 " + QByteArray::number(reply.status) +
+                                    (reply.status == 200 ? " OK" : " Error") + "\r\nContent-Type: text/plain\r\nContent-Length: " +
                                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
         ::send(client, response.constData(), size_t(response.size()), MSG_NOSIGNAL);
         ::close(client);

@@ -13,7 +13,13 @@
 class FakeHttpServer {
 public:
     using Reply = std::function<QByteArray(const QString& path)>;
+    struct Response {
+        int status = 200;
+        QByteArray body;
+    };
+    using Responder = std::function<Response(const QString& path)>;
     explicit FakeHttpServer(Reply reply);
+    explicit FakeHttpServer(Responder respond);
     ~FakeHttpServer();
     int port() const { return port_; }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
@@ -21,7 +27,7 @@ public:
 
 private:
     void serve();
-    Reply reply_;
+    Responder respond_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

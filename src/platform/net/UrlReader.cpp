@@ -3,11 +3,23 @@
 #include "CodePage.h"
 #include "RuntimeError.h"
 
+#include <QUrl>
 #include <curl/curl.h>
 
 namespace {
+struct Reply {
+    QByteArray body;
+    qsizetype maxBytes;
+    bool tooLong = false;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* target) {
-    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    auto* reply = static_cast<Reply*>(target);
+    if (reply->maxBytes >= 0 && reply->body.size() + qsizetype(size * count) > reply->maxBytes) {
+        reply->tooLong = true;
+        return 0;  // ends the transfer
+    }
+    reply->body.append(data, qsizetype(size * count));
     return size * count;
 }
 
@@ -35,22 +47,24 @@ private:
 
 namespace UrlReader {
 
-QByteArray readBytes(const QString& url, int timeoutSeconds) {
+QByteArray readBytes(const QString& url, int timeoutSeconds, qsizetype maxBytes) {
     CurlHandle handle;
     CURL* curl = handle.get();
-    QByteArray body;
-    const QByteArray u = url.toUtf8();
+    Reply reply{{}, maxBytes};
+    const QByteArray u = QUrl(url, QUrl::TolerantMode).toEncoded();
     curl_easy_setopt(curl, CURLOPT_URL, u.constData());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(timeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     const CURLcode rc = curl_easy_perform(curl);
+    if (reply.tooLong)
+        throw RuntimeError(Err::UrlRead, QStringLiteral("The reply is longer than %1 bytes").arg(maxBytes));
     if (rc != CURLE_OK)
         throw RuntimeError(Err::UrlRead, QString::fromUtf8(curl_easy_strerror(rc)));
-    return body;
+    return reply.body;
 }
 
 QString readText(const QString& url, int timeoutSeconds) {

@@ -1,0 +1,191 @@
+#include "frmSubmit.h"
+
+#include "AppInfo.h"
+#include "CodePage.h"
+#include "CurrentDrink.h"
+#include "DBLib.h"
+#include "FormHelpers.h"
+#include "HandlerGuard.h"
+#include "Lib.h"
+#include "MainServices.h"
+#include "ModuleRegistry.h"
+#include "ProgramSettings.h"
+#include "SchemeColors.h"
+#include "Skip.h"
+#include "StatusBar.h"
+#include "frmMain.h"
+#include "frmUpdate.h"
+#include "ui_frmSubmit.h"
+
+#include <QTimer>
+
+namespace {
+QString question() {
+    return QStringLiteral(
+        "Would you like to submit this drink to be added in future drink database updates?  If, not you always can "
+        "submit this drink later by right click on it ans selecting \"Submit Drink\"");
+}
+
+// Both escapes map each byte of the text in the Western code page; a text of
+// blanks only stays as it is.
+template <class Piece>
+QString encodeBytes(const QString& Text, Piece piece) {
+    if (Trim(Text).isEmpty()) return Text;
+    QString out;
+    out.reserve(Text.size());
+    for (char ch : CodePage::fromUnicode(Text)) piece(out, uchar(ch));
+    return out;
+}
+
+QString idText(double id) { return QString::number(id, 'f', 0); }
+}  // namespace
+
+frmSubmit::frmSubmit() : ui(std::make_unique<Ui::frmSubmit>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(7200 / 15, 1950 / 15);
+    ui->Label2->setText(question());
+    ui->StatusBar1->setPanels({460});
+    UnloadOnClose(this);
+
+    connect(ui->OKButton, &QPushButton::clicked, this, Guard([this] { OKButton_Click(); }));
+    connect(ui->CancelButton, &QPushButton::clicked, this, Guard([this] { CancelButton_Click(); }));
+    connect(&Winsock1, &Socket::Connect, this, Guard([this] { Winsock1_Connect(); }));
+
+    RunGuarded([this] { Form_Load(); });
+}
+
+frmSubmit::~frmSubmit() = default;
+
+PanelStatusBar* frmSubmit::StatusBar1() const { return ui->StatusBar1; }
+
+void frmSubmit::Form_Load() {
+    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    ApplyColorScheme(this, SchemeRoles{true, {}, {}, {ui->OKButton, ui->CancelButton}});
+    SubmissionDrinkID = CurrentDrinkID;
+    // Add Drink opened this dialog for the drink it has just stored.
+    for (QWidget* w : QList<QWidget*>(Forms::loaded()))
+        if (qstrcmp(w->metaObject()->className(), "frmAddDrink") == 0) SkipOnFailure([&] { Forms::Unload(w); });
+}
+
+void frmSubmit::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (activated_) return;
+    activated_ = true;
+    if (frmMain* main = MainForm(); main && main->isVisible()) CenterOnOwner(this, main);
+    QTimer::singleShot(0, this, Guard([this] { Form_Activate(); }));
+}
+
+void frmSubmit::Form_Activate() {
+    if (Trim(GetRegistryValue(SettingsKey(), "neverAsk").toString()).isEmpty())
+        SetRegistryValue(SettingsKey(), "neverAsk", "0", REG_SZ);
+    if (Trim(GetRegistryValue(SettingsKey(), "neverAsk").toString()) == QLatin1String("1")) {
+        CancelButton_Click();
+        return;
+    }
+    ui->chkNeverAskAgain->setChecked(false);
+}
+
+void frmSubmit::OKButton_Click() {
+    if (!CheckInternet()) {
+        ShowConnectionFailure();
+        Forms::Unload(this);
+        return;
+    }
+    ui->OKButton->setVisible(false);
+    ui->CancelButton->setEnabled(false);
+    ui->StatusBar1->setPanelText(1, "Exporting drink to text file.");
+    QString document;
+    try {
+        document = BuildDrinkXml();
+    } catch (...) {
+        // Reported by the guard; the dialog can still be closed.
+        ui->CancelButton->setEnabled(true);
+        throw;
+    }
+    ui->StatusBar1->setPanelText(1, "Sending File to " + AppInfo::companyName());
+    if (document.contains(QLatin1String("<ingredient>"))) SendDrinkXml(document);
+    ui->StatusBar1->setPanelText(1, "Transfer Complete.  Thank you for your submission");
+    SavePreferences();
+    ui->CancelButton->setDefault(true);
+    ui->CancelButton->setText("OK");
+    ui->CancelButton->setEnabled(true);
+    MarkDrinkSubmitted();
+}
+
+void frmSubmit::CancelButton_Click() {
+    SavePreferences();
+    Forms::Unload(this);
+}
+
+void frmSubmit::SavePreferences() {
+    SetRegistryValue(SettingsKey(), "neverAsk", ui->chkNeverAskAgain->isChecked() ? "1" : "0", REG_SZ);
+}
+
+QString frmSubmit::XMLEncodeEx(const QString& Text, const QString& vstrAmpChar) {
+    return encodeBytes(Text, [&](QString& out, uchar b) {
+        if (b == '&') out += vstrAmpChar + "amp;";
+        else if (b == '<') out += vstrAmpChar + "lt;";
+        else if (b < 32 || b > 127) out += vstrAmpChar + "#" + QString::number(b) + ";";
+        else out += QChar(b);
+    });
+}
+
+QString frmSubmit::HTMLEncodeEx(const QString& Text, const QString& vstrAmpChar) {
+    return encodeBytes(Text, [&](QString& out, uchar b) {
+        if (b == ' ') out += "%20";
+        else if (b == '&') out += vstrAmpChar + "amp;";
+        else if (b < 32 || b > 127) out += vstrAmpChar + "#" + QString::number(b) + ";";
+        else out += QChar(b);
+    });
+}
+
+QString frmSubmit::BuildDrinkXml() {
+    const QString id = idText(SubmissionDrinkID);
+    RecordsetPtr drink = OpenReadOnlyRecordset("SELECT * FROM Drinks WHERE ID = " + id);
+    RecordsetPtr lines = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID = " + id);
+    const QVariant glass = drink->field("GlassType");
+    QString xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><drinks><drink>";
+    xml += "<name>" + XMLEncodeEx(DecodeText(drink->field("Name")), "&") + "</name>";
+    xml += "<directions>" + XMLEncodeEx(DecodeText(drink->field("Description")), "&") + "</directions>";
+    xml += "<glassType>" + (glass.isNull() ? QString() : QString::number(CLng(glass))) + "</glassType>";
+    drink->close();
+    xml += "<ingredients>";
+    for (; !lines->eof(); lines->moveNext()) {
+        xml += "<ingredient>";
+        xml += "<amount>" + XMLEncodeEx(DecodeText(lines->field("Amount")), "&") + "</amount>";
+        RecordsetPtr ing = OpenReadOnlyRecordset("SELECT * FROM Ingredients WHERE Id = " +
+                                                 QString::number(CLng(lines->field("IngID"))));
+        xml += "<type>" + XMLEncodeEx(ing->field("Ingredient").toString(), "&") + "</type>";
+        const QVariant nonAlcohol = ing->field("NonAlcohol");
+        xml += "<noAlcohol>" + QString(!nonAlcohol.isNull() && CBool(nonAlcohol) ? "Y" : "N") + "</noAlcohol>";
+        const QVariant group = ing->field("Substitute");
+        xml += "<substitute>" + (group.isNull() ? QString() : QString::number(CLng(group))) + "</substitute>";
+        ing->close();
+        xml += "</ingredient>";
+    }
+    lines->close();
+    xml += "</ingredients></drink></drinks>";
+    return xml;
+}
+
+void frmSubmit::SendDrinkXml(const QString& document) {
+    SubmissionText = document;
+    Winsock1.connectTo(ProgramSettings::submitHost(), ProgramSettings::submitPort());
+}
+
+QByteArray frmSubmit::SubmissionRequest(const QString& document) {
+    QString text = document;
+    text.replace('&', '*');
+    const QByteArray body = "xml_doc=" + HTMLEncodeEx(text, "&").toLatin1();
+    return "POST " + ProgramSettings::exchangeBaseUrl().toLatin1() + "/SD/SubmitDrink.asp? HTTP/1.0\r\n" +
+           "Content-Type: application/x-www-form-urlencoded\r\n" + "Content-Length: " +
+           QByteArray::number(body.size()) + "\r\n" + "Connection: Keep-Alive\r\n\r\n" + body;
+}
+
+void frmSubmit::Winsock1_Connect() { Winsock1.sendData(SubmissionRequest(SubmissionText)); }
+
+void frmSubmit::MarkDrinkSubmitted() {
+    ExecuteSQL("UPDATE Drinks SET Submitted = 1 WHERE ID = " + idText(SubmissionDrinkID));
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include "Forms.h"
+#include "Socket.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class frmSubmit;
+}
+class PanelStatusBar;
+
+// The submission dialog (modal): offers to send the drink in CurrentDrinkID
+// to the exchange server as a drink document, in a POST it writes itself
+// onto a TCP connection.
+class frmSubmit : public QDialog {
+    Q_OBJECT
+public:
+    frmSubmit();
+    ~frmSubmit() override;
+
+    double SubmissionDrinkID = 0;
+    QString SubmissionText;
+    Socket Winsock1;
+
+    void Form_Load();
+    void Form_Activate();
+    void OKButton_Click();
+    void CancelButton_Click();
+    void Winsock1_Connect();
+    void SavePreferences();
+    QString BuildDrinkXml();
+    void SendDrinkXml(const QString& document);
+    void MarkDrinkSubmitted();
+    static QString HTMLEncodeEx(const QString& Text, const QString& vstrAmpChar);
+    static QString XMLEncodeEx(const QString& Text, const QString& vstrAmpChar);
+    // The bytes of the POST for a document.
+    static QByteArray SubmissionRequest(const QString& document);
+
+    PanelStatusBar* StatusBar1() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    std::unique_ptr<Ui::frmSubmit> ui;
+    FormRegistration registration_{this};
+    bool activated_ = false;
+};

@@ -1,0 +1,284 @@
+#include "frmUpdate.h"
+
+#include "AppInfo.h"
+#include "CodePage.h"
+#include "DrinkImport.h"
+#include "FormHelpers.h"
+#include "HandlerGuard.h"
+#include "Lib.h"
+#include "MainServices.h"
+#include "ModuleRegistry.h"
+#include "MsgBox.h"
+#include "ProgramFolder.h"
+#include "ProgramSettings.h"
+#include "RuntimeError.h"
+#include "SchemeColors.h"
+#include "StatusBar.h"
+#include "UpdateListing.h"
+#include "UrlReader.h"
+#include "frmMain.h"
+#include "ui_frmUpdate.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace {
+constexpr int RequestTimeout = 300;  // seconds, every request of the run
+
+QString connectionFailure() {
+    return QStringLiteral(
+        "This may have occured for a couple of reasons: \r\n* You are not connected to the Internet\r\n"
+        "* We may be having technical difficulties\r\n\r\nPlease verify your Internet connection and try again later.");
+}
+
+QString exchange(const QString& path) { return ProgramSettings::exchangeBaseUrl() + path; }
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw RuntimeError(75, QStringLiteral("Cannot write '%1': %2").arg(path, f.errorString()));
+}
+}  // namespace
+
+// The box the update window and the submission dialog show when the
+// exchange server cannot be reached.
+void ShowConnectionFailure() {
+    MsgBox(connectionFailure(), vbOKOnly, AppInfo::productName() + " unable to connect with the drink database");
+}
+
+frmUpdate::frmUpdate() : ui(std::make_unique<Ui::frmUpdate>()) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(5760 / 15, 4785 / 15);
+    ui->StatusBar1->setPanels({360});
+    UnloadOnClose(this);
+    ui->MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ui->MSFlexGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    UpdateTimer.setInterval(1000);
+    connect(&UpdateTimer, &QTimer::timeout, this, Guard([this] { UpdateTimer_Timer(); }));
+    connect(ui->cmdOK, &QPushButton::clicked, this, Guard([this] { cmdOK_Click(); }));
+
+    RunGuarded([this] { Form_Load(); });
+}
+
+frmUpdate::~frmUpdate() = default;
+
+QTableWidget* frmUpdate::MSFlexGrid1() const { return ui->MSFlexGrid1; }
+QPushButton* frmUpdate::cmdOK() const { return ui->cmdOK; }
+PanelStatusBar* frmUpdate::StatusBar1() const { return ui->StatusBar1; }
+
+void frmUpdate::Form_Load() {
+    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    const QString last = GetRegistryValue(SettingsKey(), "lastUpdate").toString();
+    if (Trim(last).isEmpty()) SetRegistryValue(SettingsKey(), "lastUpdate", AppInfo::comments(), REG_SZ);
+
+    QTableWidget* grid = ui->MSFlexGrid1;
+    grid->setHorizontalHeaderLabels({"Status", "Release Date", "Drinks", ""});
+    const int widths[] = {2750, 2000, 700, 0};
+    for (int c = 0; c < 4; ++c) grid->setColumnWidth(c, widths[c] / 15);
+    grid->setColumnHidden(3, true);
+
+    // Every control, the button and the grid included, takes the window's colours.
+    ApplyColorScheme(this, SchemeRoles{});
+    UpdateTimer.start();
+}
+
+void frmUpdate::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (activated_) return;
+    activated_ = true;
+    if (frmMain* main = MainForm(); main && main->isVisible()) CenterOnOwner(this, main);
+    // Once the window is up, as activation comes after showing.
+    QTimer::singleShot(0, this, Guard([this] { Form_Activate(); }));
+}
+
+void frmUpdate::Form_Activate() {
+    if (CheckInternet()) return;
+    UpdateTimer.stop();
+    ShowConnectionFailure();
+    Forms::Unload(this);
+}
+
+void frmUpdate::setStatus(const QString& text) {
+    ui->StatusBar1->setPanelText(1, text);
+    ui->StatusBar1->repaint();
+}
+
+void frmUpdate::setCell(int row, int column, const QString& text) {
+    QTableWidget* grid = ui->MSFlexGrid1;
+    if (QTableWidgetItem* item = grid->item(row, column))
+        item->setText(text);
+    else
+        grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+void frmUpdate::UpdateTimer_Timer() {
+    setStatus("Checking for updates, please wait....");
+    UpdateTimer.stop();
+    ui->cmdOK->setEnabled(false);
+    running_ = true;
+    repaint();
+
+    const QString listingFile = ProgramFile("drinkUpdates.xml");
+    QStringList downloaded;
+    try {
+        runUpdate(downloaded);
+    } catch (const std::exception& e) {
+        const auto* rt = dynamic_cast<const RuntimeError*>(&e);
+        MsgBox("The drink update could not be completed.\r\n\r\n" +
+                   (rt ? rt->description() : QString::fromLocal8Bit(e.what())),
+               vbOKOnly, AppInfo::productName() + " Update");
+        // Downloads of a stopped run are not kept either.
+        for (const QString& f : downloaded)
+            if (QFile::exists(f)) {
+                try {
+                    DestroyFile(f);
+                } catch (const RuntimeError&) {
+                }
+            }
+    }
+    running_ = false;
+    try {
+        DestroyFile(listingFile);
+    } catch (const RuntimeError& e) {
+        MsgBox(e.description(), vbOKOnly, AppInfo::productName() + " Update");
+    }
+    ui->cmdOK->setEnabled(true);
+}
+
+void frmUpdate::runUpdate(QStringList& downloaded) {
+    const QString lastText = GetRegistryValue(SettingsKey(), "lastUpdate").toString();
+    const QString listing = UrlReader::readText(
+        exchange("/SD/GetDrinkUpdates.asp?hash_code=" + ProgramSettings::hashCode() + "&last_update=" + lastText),
+        RequestTimeout);
+    const QString version = UrlReader::readText(exchange("/SD/PVversion.txt"), RequestTimeout);
+
+    const QString expected = AppInfo::productName() + " " + QString::number(AppInfo::major()) + "." +
+                             QString::number(AppInfo::minor());
+    if (version != expected &&
+        MsgBox("There is a newer version of " + AppInfo::productName() + " available would you like to download it?",
+               vbYesNo, "New version available") == vbYes) {
+        RunShellExecute("Open", exchange("/download.asp"), QString(), QString(), 1);
+        running_ = false;  // this window closes with the rest
+        if (frmMain* main = MainForm()) main->UnloadForms();
+        return;
+    }
+
+    if (Trim(listing).isEmpty()) {
+        MsgBox("Please try again.  If you continue to have problems please contact " + AppInfo::companyName() +
+                   " Support at " + ProgramSettings::contactEmail() + ".",
+               vbOKCancel, "There was a problem downloading the update file");
+        return;
+    }
+
+    const QString listingFile = ProgramFile("drinkUpdates.xml");
+    writeFile(listingFile, CodePage::fromUnicode(listing) + "\r\n");
+    UpdateDocument.load(listingFile);
+
+    const std::optional<QDate> last = ParseDateText(lastText);
+    if (!last) throw RuntimeError(Err::TypeMismatch, QStringLiteral("The date of the last update '%1' is not a date.").arg(lastText));
+    QTableWidget* grid = ui->MSFlexGrid1;
+    QStringList queued;
+    for (const ListingItem& item : ReadUpdateListing(UpdateDocument)) {
+        const std::optional<QDate> date = ParseDateText(item.date);
+        if (!date) throw RuntimeError(Err::TypeMismatch, QStringLiteral("The release date '%1' is not a date.").arg(item.date));
+        if (!(*date > *last)) continue;
+        const double count = CDbl(item.count);
+        // A listed name is a plain name of a new file in the program folder,
+        // never a path, nor one of the program's own files.
+        if (!IsPlainFileName(item.file) || queued.contains(item.file) || QFileInfo::exists(ProgramFile(item.file)))
+            continue;
+        queued << item.file;
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        setCell(row, 0, "Queued For Download");
+        setCell(row, 1, item.date);
+        setCell(row, 2, QString::number(count, 'g', 15));
+        setCell(row, 3, item.file);
+    }
+    grid->repaint();
+
+    UpdatesFound = grid->rowCount() > 0;
+    if (!UpdatesFound) {
+        setStatus("You have the latest update.");
+        return;
+    }
+
+    setStatus("Downloading Drink Updates Please Wait");
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString file = grid->item(row, 3)->text();
+        setCell(row, 0, "Downloading drink file");
+        repaint();
+        const QByteArray bytes = UrlReader::readBytes(
+            exchange("/SD/" + QString::fromLatin1(QUrl::toPercentEncoding(file)) + ".xml"), RequestTimeout,
+            XmlLimits::MaxBytes);
+        downloaded << ProgramFile(file);
+        writeFile(ProgramFile(file), bytes);
+        setCell(row, 0, "Download complete");
+    }
+
+    setStatus("Adding Drink Updates Please Wait");
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString path = ProgramFile(grid->item(row, 3)->text());
+        setCell(row, 0, "Adding drinks to database");
+        repaint();
+        AddNewRecordsToDatabase(path);
+        setCell(row, 0, "Drink Update Completed");
+        repaint();
+        DestroyFile(path);
+    }
+
+    setStatus("Drink Database Completed.  Enjoy!");
+    SetRegistryValue(SettingsKey(), "lastUpdate", ShortDateText(QDate::currentDate()), REG_SZ);
+}
+
+void frmUpdate::cmdOK_Click() {
+    ui->cmdOK->setEnabled(false);
+    if (UpdatesFound)
+        if (frmMain* main = MainForm()) main->LoadDrinks(false);
+    Forms::Unload(this);
+}
+
+void frmUpdate::keyPressEvent(QKeyEvent* e) {
+    // Esc is the OK button's, and does nothing while the run works.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (ui->cmdOK->isEnabled()) RunGuarded([this] { cmdOK_Click(); });
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmUpdate::closeEvent(QCloseEvent* e) {
+    if (running_) e->ignore();
+    else QDialog::closeEvent(e);
+}
+
+void frmUpdate::AddNewRecordsToDatabase(const QString& strLocalFileName) {
+    ::AddNewRecordsToDatabase(UpdateDocument, strLocalFileName);
+}
+bool frmUpdate::CheckForDuplicateDrink(const QString& DrinkName) { return ::CheckForDuplicateDrink(DrinkName); }
+double frmUpdate::GetNextDrinkID() { return ::GetNextDrinkID(); }
+qint32 frmUpdate::GetIngredientID(const XmlNode& ingredientNode) { return ::GetIngredientID(ingredientNode); }
+void frmUpdate::DestroyFile(const QString& sFile) { ::DestroyFile(sFile); }
+
+std::function<void(const QString&)>& frmUpdate::ShellOpen() {
+    static std::function<void(const QString&)> open = [](const QString& file) {
+        QDesktopServices::openUrl(QUrl::fromUserInput(file));
+    };
+    return open;
+}
+
+void frmUpdate::RunShellExecute(const QString& sTopic, const QString& sFile, const QString& sParams,
+                                const QString& sDirectory, qint32 nShowCmd) {
+    // The desktop's handler opens a document or address the way its verb
+    // "Open" does; the result is not examined.
+    ShellOpen()(sFile);
+}

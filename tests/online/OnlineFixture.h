@@ -1,0 +1,82 @@
+#pragma once
+#include "FakeHttpServer.h"
+#include "MainWindowFixture.h"
+#include "ProgramSettings.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QMap>
+#include <mutex>
+
+// Points the program at a fake exchange server on 127.0.0.1; the submission
+// socket goes to the same port.
+inline void PointAt(const QString& home, const QString& base) {
+    QFile ini(home + "/Pourwise.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Exchange]\nBaseAddress=" + base.toUtf8() + "\nSubmitHost=127.0.0.1\n");
+    ini.close();
+    ProgramSettings::reload();
+}
+
+// The pages of a fake exchange server by path (the query of the listing
+// request left off); a page that is not there gets 404.
+class FakeExchange {
+public:
+    FakeExchange()
+        : server_(FakeHttpServer::Responder([this](const QString& path) {
+              std::lock_guard<std::mutex> lock(mutex_);
+              const QString page = path.section('?', 0, 0);
+              if (!pages_.contains(page)) return FakeHttpServer::Response{404, "missing"};
+              return FakeHttpServer::Response{200, pages_.value(page)};
+          })) {
+        set("/SD/CheckInternet.asp", "0");
+        set("/SD/PVversion.txt", "Pourwise 1.0");
+    }
+    void set(const QString& path, const QByteArray& body) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pages_[path] = body;
+    }
+    void remove(const QString& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pages_.remove(path);
+    }
+    QString baseUrl() const { return server_.baseUrl(); }
+    QStringList requests() { return server_.requests(); }
+    // Request lines only ("GET /SD/...").
+    QStringList requestLines() {
+        QStringList lines;
+        for (const QString& r : server_.requests()) lines << r.section("\r\n", 0, 0).section(' ', 0, 1);
+        return lines;
+    }
+
+private:
+    std::mutex mutex_;
+    QMap<QString, QByteArray> pages_;
+    FakeHttpServer server_;
+};
+
+// A drink document as the server sends it.
+struct DocLine {
+    QString amount, type, noAlcohol, substitute;
+};
+inline QByteArray DrinkXml(const QString& name, const QList<DocLine>& lines, const QString& glass = "5",
+                           const QString& directions = "Shake.") {
+    QString xml = "<drink><name>" + name + "</name><directions>" + directions + "</directions><glassType>" + glass +
+                  "</glassType><ingredients>";
+    for (const DocLine& l : lines)
+        xml += "<ingredient><amount>" + l.amount + "</amount><type>" + l.type + "</type><noAlcohol>" + l.noAlcohol +
+               "</noAlcohol><substitute>" + l.substitute + "</substitute></ingredient>";
+    return (xml + "</ingredients></drink>").toUtf8();
+}
+inline QByteArray Document(const QList<QByteArray>& drinks) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><drinks>" + drinks.join() + "</drinks>";
+}
+
+// Runs the event loop until `done` or two seconds have passed.
+template <class F>
+bool WaitFor(F done) {
+    QDeadlineTimer deadline(2000);
+    while (!done() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
