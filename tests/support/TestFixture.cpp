@@ -6,6 +6,7 @@
 #include "CommonDialog.h"
 #include "Modal.h"
 #include "MsgBox.h"
+#include "Printer.h"
 #include "ProgramSettings.h"
 #include "SeedDatabase.h"
 #include "TickCount.h"
@@ -22,6 +23,7 @@ void PourwiseTest::SetUp() {
     MsgBoxScript::install();
     CommonDialogScript::install();
     ModalScript::install();
+    PrinterScript::install();
     DrinkDatabase.reset();
 }
 
@@ -29,6 +31,7 @@ void PourwiseTest::TearDown() {
     EXPECT_TRUE(ModalScript::unanswered().isEmpty())
         << "modal windows opened without a scripted answer: " << ModalScript::unanswered().join(", ").toStdString();
     ModalScript::uninstall();
+    PrinterScript::uninstall();
     CommonDialogScript::uninstall();
     MsgBoxScript::uninstall();
     SetTickCountSource(nullptr);

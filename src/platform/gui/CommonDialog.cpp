@@ -1,6 +1,7 @@
 #include "CommonDialog.h"
 
 #include "Colors.h"
+#include "Printer.h"
 #include "RuntimeError.h"
 
 #include <QApplication>
@@ -100,19 +101,25 @@ void CommonDialog::ShowPrinter() {
         PrinterName = a.text;
         return;
     }
-    QPrinter printer;
+    // The dialog sets up the program's printer, which the print commands
+    // then paint on: the printer chosen stays the default for the session.
+    QPrinter& printer = SystemQPrinter();
     if (!PrinterName.isEmpty()) printer.setPrinterName(PrinterName);
     printer.setCopyCount(Copies > 0 ? Copies : 1);
     QPrintDialog dlg(&printer, owner());
     QAbstractPrintDialog::PrintDialogOptions options = dlg.options();
     if (Flags & PrinterFlags::NoSelection) options &= ~QAbstractPrintDialog::PrintSelection;
     if (Flags & PrinterFlags::NoPageNums) options &= ~QAbstractPrintDialog::PrintPageRange;
-    if (Flags & (PrinterFlags::DisablePrintToFile | PrinterFlags::HidePrintToFile))
-        options &= ~QAbstractPrintDialog::PrintToFile;
+    // The print-to-file flags are kept but not applied: here the file choice
+    // is the "Print to File (PDF)" printer, and a machine without a printer
+    // has nothing else to print on.
+    options |= QAbstractPrintDialog::PrintToFile;
     dlg.setOptions(options);
     if (dlg.exec() != QDialog::Accepted) return cancelled(*this);
     Copies = printer.copyCount();
     PrinterName = printer.printerName();
+    // Copies are the caller's to make, one document each.
+    printer.setCopyCount(1);
 }
 
 namespace CommonDialogScript {

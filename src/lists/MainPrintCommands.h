@@ -1,0 +1,11 @@
+#pragma once
+class frmMain;
+
+// The main window's hidden print items.
+// "&Add Drink to Print List": appends the shown drink to print.que, which
+// stays open between additions; the first addition empties it.
+void mnuAddPrint_Click(frmMain& main);
+// "&Clear Drinks from List": closes print.que; the next addition starts afresh.
+void mnuClearQueue_Click(frmMain& main);
+// "Print Drink to Index Card": the shown drink on a left-side card.
+void mnuPrintIndex_Click(frmMain& main);

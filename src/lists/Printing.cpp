@@ -1,0 +1,219 @@
+#include "Printing.h"
+
+#include "CodePage.h"
+#include "CommonDialog.h"
+#include "ListBox.h"
+#include "Printer.h"
+#include "ProgramFolder.h"
+#include "RuntimeError.h"
+#include "frmMain.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+constexpr int WrapWidth = 70;
+constexpr int CardBreak = 75;
+constexpr int FileAccessError = 75;
+}  // namespace
+
+QString PrintQueuePath() { return ProgramFile(QStringLiteral("print.que")); }
+
+QueueFile::QueueFile() = default;
+QueueFile::~QueueFile() = default;
+
+void QueueFile::OpenForOutput(const QString& path, bool whole) {
+    file_.reset();
+    path_ = path;
+    column_ = 1;
+    std::unique_ptr<QFileDevice> file;
+    if (whole)
+        file = std::make_unique<QSaveFile>(path);
+    else
+        file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw RuntimeError(FileAccessError, QStringLiteral("The print list %1 could not be written: %2")
+                                                .arg(path, file->errorString()));
+    file_ = std::move(file);
+}
+
+bool QueueFile::isOpen() const { return file_ != nullptr; }
+
+void QueueFile::fail() const {
+    throw RuntimeError(FileAccessError, QStringLiteral("The print list %1 could not be written: %2")
+                                            .arg(path_, file_ ? file_->errorString() : QStringLiteral("not open")));
+}
+
+void QueueFile::write(const QByteArray& bytes) {
+    if (!file_) fail();
+    if (file_->write(bytes) != bytes.size()) fail();
+}
+
+void QueueFile::Tab(int n) {
+    if (n < 1) n = 1;
+    if (column_ > n) EndLine();
+    if (column_ < n) {
+        write(QByteArray(n - column_, ' '));
+        column_ = n;
+    }
+}
+
+void QueueFile::Print(const QString& text) {
+    write(CodePage::fromUnicode(text));
+    column_ += int(text.size());
+}
+
+void QueueFile::EndLine() {
+    write("\r\n");
+    column_ = 1;
+}
+
+void QueueFile::PrintLine(int tab, const QString& text) {
+    Tab(tab);
+    Print(text);
+    EndLine();
+}
+
+void QueueFile::Flush() {
+    if (file_ && !file_->flush()) fail();
+}
+
+void QueueFile::Close() {
+    if (!file_) return;
+    std::unique_ptr<QFileDevice> file = std::move(file_);
+    column_ = 1;
+    bool ok = file->flush();
+    if (auto* whole = dynamic_cast<QSaveFile*>(file.get()))
+        ok = ok && whole->commit();
+    else
+        file->close();
+    if (!ok || file->error() != QFileDevice::NoError)
+        throw RuntimeError(FileAccessError, QStringLiteral("The print list %1 could not be written: %2")
+                                                .arg(path_, file->errorString()));
+}
+
+void QueueFile::Discard() {
+    file_.reset();
+    column_ = 1;
+}
+
+QStringList WrapQueueText(const QString& text) {
+    QStringList pieces;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text.size() - at <= WrapWidth) {
+            pieces << text.mid(at);
+            break;
+        }
+        const QString next = text.mid(at, WrapWidth);
+        const qsizetype blank = next.lastIndexOf(QLatin1Char(' '));
+        const qsizetype take = blank >= 0 ? blank + 1 : WrapWidth;
+        pieces << next.left(take);
+        at += take;
+    }
+    return pieces;
+}
+
+void WritePrintQueueText(QueueFile& queue, const QString& text, int indent) {
+    for (const QString& piece : WrapQueueText(text)) {
+        queue.PrintLine(indent, piece);
+        queue.Tab(indent);
+    }
+}
+
+void WritePrintQueueBlock(QueueFile& queue, const QString& name, const QStringList& recipeLines,
+                          const QString& directions, const QString& glass) {
+    queue.EndLine();
+    queue.PrintLine(5, name);
+    for (const QString& line : recipeLines) queue.PrintLine(6, line);
+    queue.PrintLine(6, QStringLiteral("Description:"));
+    WritePrintQueueText(queue, directions, 8);
+    queue.PrintLine(6, QStringLiteral("Glass Type: ") + glass);
+    queue.EndLine();
+    queue.EndLine();
+}
+
+bool ShowPrintDialog() {
+    CommonDialog& dialog = CD1();
+    dialog.PrinterDefault = true;
+    dialog.Flags = PrinterFlags::NoSelection | PrinterFlags::NoPageNums | PrinterFlags::DisablePrintToFile |
+                   PrinterFlags::HidePrintToFile;
+    dialog.CancelError = true;
+    try {
+        dialog.ShowPrinter();
+    } catch (const RuntimeError& e) {
+        if (e.number() == Err::Cancelled) return false;
+        throw;
+    }
+    return true;
+}
+
+namespace {
+// The lines of print.que as the line reader gives them: split at CR LF, CR
+// or LF, with no empty line after the last line end.
+QStringList ReadQueueLines(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        throw RuntimeError(Err::FileNotFound, QStringLiteral("The print list %1 was not found.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(FileAccessError,
+                           QStringLiteral("The print list %1 could not be read: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw RuntimeError(57, QStringLiteral("The print list %1 could not be read: %2").arg(path, file.errorString()));
+    const QString text = CodePage::toUnicode(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines << text.mid(start);
+    return lines;
+}
+}  // namespace
+
+void PrintQueueFile(QueueFile& windowQueue) {
+    if (!ShowPrintDialog()) return;
+    windowQueue.Close();
+    const int copies = std::max(1, CD1().Copies);
+    Printer& printer = SystemPrinter();
+    for (int copy = 0; copy < copies; ++copy) {
+        // Read whole before the first line goes out: a file that cannot be
+        // read prints nothing of this copy.
+        const QStringList lines = ReadQueueLines(PrintQueuePath());
+        printer.EndLine();
+        for (const QString& line : lines) printer.PrintLine(4, line);
+        printer.EndDoc();
+    }
+}
+
+QStringList BreakCardText(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;  // 0-based s - 1
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        if (text.at(p) == QLatin1Char(' ') && p - start > CardBreak) {
+            lines << text.mid(start, p - start + 1);
+            start = p + 1;
+        }
+    }
+    lines << text.mid(start);
+    return lines;
+}
+
+void SetCardOrientation(Printer& printer) { printer.Orientation = 2; }
+void SetCardScale(Printer& printer) { printer.Zoom = 100; }
+
+void PrintIndexCard(Printer& printer, const frmMain& main, const QString& name, int leadIn) {
+    for (int i = 0; i < leadIn; ++i) printer.PrintLine(6, QStringLiteral(" "));
+    printer.PrintLine(5, name);
+    for (const QString& entry : main.lstIngredients()->items()) printer.PrintLine(6, entry);
+    printer.PrintLine(6, QStringLiteral("Description:"));
+    for (const QString& piece : BreakCardText(main.lblDescriptionText())) printer.PrintLine(6, piece);
+    printer.PrintLine(6, QStringLiteral(" "));
+    printer.PrintLine(6, QStringLiteral("Glass Type: ") + main.lblGlassTypeText());
+    printer.EndDoc();
+}

@@ -1,0 +1,48 @@
+#include "frmCurrentStock.h"
+
+#include "DBLib.h"
+#include "DrinkListCache.h"
+#include "ListBox.h"
+
+#include <QSet>
+
+frmCurrentStock::frmCurrentStock()
+    : StockListEditor({QStringLiteral("CurrentStock"), QStringLiteral("*"), QStringLiteral("Current Stock"),
+                       QStringLiteral("Ingredients in Stock:"), QStringLiteral("Print Ingredient List"),
+                       QStringLiteral("Current Stock List"), true, QSize(7425 / 15, 6870 / 15), true}) {}
+
+void frmCurrentStock::afterSave() {
+    if (StockChanged) InvalidateStockCaches();
+}
+
+void frmCurrentStock::cmdMoveToCurrentStock_Click() {
+    QStringList moved;
+    {
+        Transaction tx(DrinkDatabase);
+        RecordsetPtr rs = OpenReadOnlyRecordset(
+            QStringLiteral("SELECT * FROM Ingredients WHERE ShoppingList = 1 ORDER BY Ingredient"));
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString name = rs->field(QStringLiteral("Ingredient")).toString();
+            ExecuteSQL(QStringLiteral("UPDATE Ingredients SET CurrentStock = 1 WHERE Ingredient = ?"), {name});
+            StockChanged = true;
+            moved << name;
+        }
+        rs->close();
+        ExecuteSQL(QStringLiteral("UPDATE Ingredients SET ShoppingList = 0"));
+        if (StockChanged) InvalidateStockCaches();
+        tx.commit();
+    }
+    if (moved.isEmpty()) return;
+
+    // The moved names leave the left list and join the right one; other
+    // unsaved edits of the lists stay as they are.
+    QSet<QString> pending;
+    for (const QString& name : moved) pending.insert(name.toCaseFolded());
+    ListBox* left = lstList();
+    const QStringList leftNames = left->items();
+    for (qsizetype i = leftNames.size() - 1; i >= 0; --i)
+        if (pending.contains(leftNames.at(i).toCaseFolded())) left->RemoveItem(int(i));
+    for (const QString& name : lstStock()->items()) pending.remove(name.toCaseFolded());
+    for (const QString& name : moved)
+        if (pending.remove(name.toCaseFolded())) lstStock()->AddItem(name);
+}

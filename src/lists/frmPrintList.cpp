@@ -1,0 +1,170 @@
+#include "frmPrintList.h"
+
+#include "DBLib.h"
+#include "FormHelpers.h"
+#include "HandlerGuard.h"
+#include "Lib.h"
+#include "ListBox.h"
+#include "Lookups.h"
+#include "MsgBox.h"
+#include "Printer.h"
+#include "SchemeColors.h"
+#include "frmMain.h"
+#include "ui_frmPrintList.h"
+
+#include <QShowEvent>
+#include <QStringListModel>
+#include <QStyle>
+#include <algorithm>
+
+frmPrintList::frmPrintList() : ui(std::make_unique<Ui::frmPrintList>()), model_(new QStringListModel(this)) {
+    ui->setupUi(this);
+    // Sizable, without minimise or maximise; its own icon.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    resize(5310 / 15, 3960 / 15);
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    ui->lstPrintDrinks->setModel(model_);
+    ui->lstPrintDrinks->setUniformItemSizes(true);
+    ui->lstPrintDrinks->setSelectionMode(QAbstractItemView::MultiSelection);
+    ui->lstPrintDrinks->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    UnloadOnClose(this);
+
+    connect(ui->Command1, &QPushButton::clicked, this, Guard([this] { Command1_Click(); }));
+    connect(ui->Command2, &QPushButton::clicked, this, Guard([this] { Command2_Click(); }));
+    connect(ui->Command3, &QPushButton::clicked, this, Guard([this] { Command3_Click(); }));
+    connect(ui->cmdPrintRegular, &QPushButton::clicked, this, Guard([this] { cmdPrintRegular_Click(); }));
+    connect(ui->cmdPrintIndex, &QPushButton::clicked, this, Guard([this] { cmdPrintIndex_Click(); }));
+    connect(&Timer1, &QTimer::timeout, this, Guard([this] { Timer1_Timer(); }));
+    Timer1.setInterval(500);
+    Timer1.start();
+
+    // A failing load is reported and the window still opens.
+    RunGuarded([this] { Form_Load(); });
+}
+
+frmPrintList::~frmPrintList() = default;
+
+QListView* frmPrintList::lstPrintDrinks() const { return ui->lstPrintDrinks; }
+
+QStringList frmPrintList::entries() const { return model_->stringList(); }
+
+QList<int> frmPrintList::selectedRows() const {
+    QList<int> rows;
+    for (const QItemSelectionRange& range : ui->lstPrintDrinks->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row) rows << row;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void frmPrintList::Form_Load() {
+    // A snapshot: the main list is sorted, so the copy is too.
+    if (frmMain* main = MainForm()) model_->setStringList(main->lstDrinks()->items());
+    ApplyColorScheme(this, SchemeRoles{
+                               true,
+                               {},
+                               {ui->lstPrintDrinks},
+                               {ui->Command1, ui->Command2, ui->Command3, ui->cmdPrintRegular, ui->cmdPrintIndex},
+                           });
+}
+
+void frmPrintList::Command1_Click() {
+    const int n = model_->rowCount();
+    if (n == 0) return;
+    ui->lstPrintDrinks->selectionModel()->select(QItemSelection(model_->index(0), model_->index(n - 1)),
+                                                 QItemSelectionModel::Select);
+}
+
+void frmPrintList::Command2_Click() { ui->lstPrintDrinks->selectionModel()->clearSelection(); }
+
+void frmPrintList::Command3_Click() { Forms::Unload(this); }
+
+void frmPrintList::Timer1_Timer() {
+    const bool any = ui->lstPrintDrinks->selectionModel()->hasSelection();
+    for (QWidget* w : {static_cast<QWidget*>(ui->cmdPrintIndex), static_cast<QWidget*>(ui->cmdPrintRegular),
+                       static_cast<QWidget*>(ui->OptionLeftPrint), static_cast<QWidget*>(ui->OptionRightPrint)})
+        w->setEnabled(any);
+}
+
+void frmPrintList::cmdPrintRegular_Click() {
+    const QStringList names = entries();
+    QStringList missing;
+    queue_.OpenForOutput(PrintQueuePath(), true);
+    try {
+        for (int row : selectedRows()) {
+            const QString& name = names.at(row);
+            RecordsetPtr drink = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Drinks WHERE Name = ?"), {EncodeText(name)});
+            // The list is a snapshot: the drink may have gone since.
+            if (drink->eof()) {
+                missing << name;
+                continue;
+            }
+            const qint32 id = CLng(drink->field(QStringLiteral("ID")));
+            QStringList lines;
+            RecordsetPtr info = OpenReadOnlyRecordset(QStringLiteral("Select * From DrinkInfo Where DrinkID=%1").arg(id));
+            for (; !info->eof(); info->moveNext()) {
+                RecordsetPtr ingredient = OpenReadOnlyRecordset(
+                    QStringLiteral("Select * From Ingredients Where ID=%1").arg(CLng(info->field(QStringLiteral("IngID")))));
+                const QString ingredientName =
+                    ingredient->eof() ? QString() : ingredient->field(QStringLiteral("Ingredient")).toString();
+                ingredient->close();
+                lines << DecodeText(info->field(QStringLiteral("Amount"))) + QLatin1Char(' ') + ingredientName;
+            }
+            info->close();
+            WritePrintQueueBlock(queue_, DecodeText(drink->field(QStringLiteral("Name"))), lines,
+                                 DecodeText(drink->field(QStringLiteral("Description"))),
+                                 GetGlassTypeName(CInt(drink->field(QStringLiteral("GlassType")))));
+            drink->close();
+        }
+        queue_.Close();
+    } catch (...) {
+        // Nothing half-written: the previous print.que stays as it was.
+        queue_.Discard();
+        throw;
+    }
+    if (!missing.isEmpty())
+        MsgBox(QStringLiteral("These drinks are no longer in the drink database and are left out:\n\n%1")
+                   .arg(missing.join(QLatin1Char('\n'))),
+               vbOKOnly, QStringLiteral("Drinks Not Found"));
+    PrintQueueFile(queue_);
+}
+
+void frmPrintList::cmdPrintIndex_Click() {
+    frmMain* main = MainForm();
+    if (!main) return;
+    if (!ShowPrintDialog()) return;
+    const QStringList names = entries();
+    const int leadIn = ui->OptionLeftPrint->isChecked() ? LeftSideLeadIn : RightSideLeadIn;
+    Printer& printer = SystemPrinter();
+    ListBox* mainList = main->lstDrinks();
+    QStringList missing;
+    for (int row : selectedRows()) {
+        const QString& name = names.at(row);
+        SetCardOrientation(printer);
+        SetCardScale(printer);
+        // The card takes its recipe from the main window's display. A main
+        // list changed since the snapshot (the window is modeless) must not
+        // put another drink's recipe under this name.
+        int at = row;
+        if (mainList->List(at) != name) at = int(mainList->items().indexOf(name));
+        if (at < 0) {
+            missing << name;
+            continue;
+        }
+        mainList->setListIndex(at);
+        PrintIndexCard(printer, *main, name, leadIn);
+    }
+    if (!missing.isEmpty())
+        MsgBox(QStringLiteral("These drinks are no longer in the main drink list and were not printed:\n\n%1")
+                   .arg(missing.join(QLatin1Char('\n'))),
+               vbOKOnly, QStringLiteral("Drinks Not Found"));
+}
+
+void frmPrintList::showEvent(QShowEvent* e) {
+    if (!placed_ && !e->spontaneous()) {
+        placed_ = true;
+        CenterOnOwner(this, MainForm());
+    }
+    QDialog::showEvent(e);
+}
+

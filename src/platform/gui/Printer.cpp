@@ -1,0 +1,184 @@
+#include "Printer.h"
+
+#include "RuntimeError.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+
+namespace {
+constexpr int PrinterFailure = 482;
+
+// Paints each line on the printer the dialog last configured.
+class PaintingPrinter : public Printer {
+protected:
+    void printLine(const QList<Piece>& pieces) override {
+        if (!painter_) begin();
+        if (y_ + lineHeight_ > pageHeight_ && y_ > 0) {
+            if (!SystemQPrinter().newPage()) fail(QStringLiteral("the printer refused a new page"));
+            y_ = 0;
+        }
+        for (const Piece& p : pieces)
+            painter_->drawText(QPointF((p.column - 1) * charWidth_, y_ + ascent_), p.text);
+        y_ += lineHeight_;
+    }
+
+    void endDocument() override {
+        if (!painter_) begin();
+        const bool ok = painter_->end();
+        painter_.reset();
+        y_ = 0;
+        if (!ok) fail(QStringLiteral("the document could not be finished"));
+    }
+
+private:
+    void begin() {
+        QPrinter& printer = SystemQPrinter();
+        printer.setPageOrientation(Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        // Each document is one copy: the commands print copies themselves.
+        printer.setCopyCount(1);
+        auto painter = std::make_unique<QPainter>();
+        if (!painter->begin(&printer))
+            fail(printer.outputFileName().isEmpty()
+                     ? QStringLiteral("the printer \"%1\" could not be opened").arg(printer.printerName())
+                     : QStringLiteral("the file \"%1\" could not be written").arg(printer.outputFileName()));
+        // The printer's font: fixed pitch, so that character columns line up;
+        // 8 points puts a card's 77-character lines within its 5 inches.
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(8);
+        painter->setFont(font);
+        const double scale = Zoom > 0 ? Zoom / 100.0 : 1.0;
+        painter->scale(scale, scale);
+        const QFontMetricsF metrics(painter->font(), &printer);
+        lineHeight_ = metrics.lineSpacing();
+        ascent_ = metrics.ascent();
+        charWidth_ = metrics.horizontalAdvance(QLatin1Char('0'));
+        pageHeight_ = printer.pageLayout().paintRectPixels(printer.resolution()).height() / scale;
+        y_ = 0;
+        painter_ = std::move(painter);
+    }
+
+    [[noreturn]] void fail(const QString& why) {
+        if (painter_) {
+            SystemQPrinter().abort();
+            painter_.reset();
+        }
+        y_ = 0;
+        throw RuntimeError(PrinterFailure, QStringLiteral("Printer error: %1.").arg(why));
+    }
+
+    std::unique_ptr<QPainter> painter_;
+    double y_ = 0, lineHeight_ = 0, ascent_ = 0, charWidth_ = 0, pageHeight_ = 0;
+};
+
+class RecordingPrinter : public Printer {
+public:
+    QList<PrintedDocument> documents;
+    QStringList lines;
+    bool failNext = false;
+
+protected:
+    void printLine(const QList<Piece>& pieces) override {
+        if (failNext) {
+            failNext = false;
+            throw RuntimeError(PrinterFailure, QStringLiteral("Printer error: the test printer failed."));
+        }
+        lines << flatten(pieces);
+    }
+    void endDocument() override { documents.append({std::exchange(lines, {}), Orientation, Zoom}); }
+};
+
+struct Script {
+    bool on = false;
+    RecordingPrinter printer;
+};
+Script& script() {
+    static Script s;
+    return s;
+}
+}  // namespace
+
+void Printer::Tab(int n) {
+    if (n < 1) n = 1;
+    if (column_ > n) EndLine();
+    if (column_ < n) put(QString(n - column_, QLatin1Char(' ')));
+}
+
+void Printer::Print(const QString& text) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        put(text.mid(start, i - start));
+        EndLine();
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    put(text.mid(start));
+}
+
+void Printer::put(const QString& text) {
+    if (text.isEmpty()) return;
+    line_.append({column_, text});
+    column_ += int(text.size());
+}
+
+void Printer::EndLine() {
+    // The line is gone whether or not the printer took it.
+    const QList<Piece> line = std::exchange(line_, {});
+    column_ = 1;
+    printLine(line);
+}
+
+void Printer::PrintLine(int tab, const QString& text) {
+    Tab(tab);
+    Print(text);
+    EndLine();
+}
+
+void Printer::EndDoc() {
+    if (!line_.isEmpty()) EndLine();
+    column_ = 1;
+    endDocument();
+}
+
+QString Printer::flatten(const QList<Piece>& pieces) {
+    QString out;
+    for (const Piece& p : pieces) {
+        if (out.size() < p.column - 1) out += QString(p.column - 1 - out.size(), QLatin1Char(' '));
+        out += p.text;
+    }
+    return out;
+}
+
+Printer& SystemPrinter() {
+    if (script().on) return script().printer;
+    static PaintingPrinter real;
+    return real;
+}
+
+QPrinter& SystemQPrinter() {
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+namespace PrinterScript {
+void install() {
+    Script& s = script();
+    s.on = true;
+    s.printer.failNext = false;
+    // A line left open by an earlier test must not leak into this one.
+    if (s.printer.column() != 1) s.printer.EndLine();
+    s.printer.documents.clear();
+    s.printer.lines.clear();
+    s.printer.Orientation = 1;
+    s.printer.Zoom = 100;
+}
+void uninstall() { script().on = false; }
+bool installed() { return script().on; }
+QList<PrintedDocument>& documents() { return script().printer.documents; }
+const QStringList& pending() { return script().printer.lines; }
+void failNextLine() { script().printer.failNext = true; }
+}  // namespace PrinterScript
