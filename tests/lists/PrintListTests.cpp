@@ -274,3 +274,15 @@ TEST_F(PrintListTest, TheMainCardItemPrintsTheShownDrinkOnALeftCard) {
                                                              "     Build over ice.", "      ",
                                                              "     Glass Type: Highball Glass"}));
 }
+
+TEST_F(PrintListTest, APrinterFailureIsReportedAndEndsThePrinting) {
+    frmPrintList& w = window();
+    selectDrinks(w, {"KIR"});
+    CommonDialogScript::queuePrinter(2);
+    PrinterScript::failNextLine();
+    w.findChild<QPushButton*>("cmdPrintRegular")->click();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().contains("Printer error")) << messages().first().toStdString();
+    EXPECT_TRUE(printed().isEmpty()) << "no copy is counted as printed";
+    EXPECT_NE(Forms::find<frmPrintList>(), nullptr);
+}
