@@ -9,6 +9,7 @@
 #include "RuntimeError.h"
 
 #include <QFile>
+#include <QSet>
 #include <limits>
 
 namespace {
@@ -100,14 +101,56 @@ qint32 GetIngredientID(const XmlNode& ingredientNode) {
                                         ChildText(ingredientNode, "noAlcohol")});
 }
 
+namespace {
+// The three ingredient sets the view flags are computed from, as
+// UpdateDrinkFlags builds them, read once per document instead of three
+// times per drink. Ingredients the import creates are never in stock.
+struct FlagSets {
+    QSet<qint32> inStock, inStockNonAlcoholic, nonAlcoholic;
+
+    FlagSets() {
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID, CurrentStock, NonAlcohol FROM Ingredients"));
+        for (; !rs->eof(); rs->moveNext()) add(CLng(rs->field(0)), CBool(rs->field(1)), CBool(rs->field(2)));
+    }
+    void add(qint32 id, bool stock, bool nonAlcohol) {
+        if (stock) inStock.insert(id);
+        if (stock && nonAlcohol) inStockNonAlcoholic.insert(id);
+        if (nonAlcohol) nonAlcoholic.insert(id);
+    }
+    // A drink's flag is set when it has lines and every line's ingredient is in the set.
+    static bool covers(const QSet<qint32>& set, const QList<qint32>& ids) {
+        if (ids.isEmpty()) return false;
+        for (qint32 id : ids)
+            if (!set.contains(id)) return false;
+        return true;
+    }
+};
+}  // namespace
+
 void ImportDrinks(const QList<DocumentDrink>& drinks) {
     Transaction tx(DrinkDatabase);
+    FlagSets sets;
     for (const DocumentDrink& d : drinks) {
         if (CheckForDuplicateDrink(d.name)) continue;
         const qint32 id = CLng(GetNextDrinkID());
         AddDrink(id, UCase(d.name), d.glassType, d.directions, "", "", "", "", "");
-        for (const DocumentLine& line : d.lines) AddDrinkIngredient(id, CInt(GetIngredientID(line)), line.amount);
-        UpdateDrinkFlags(id);
+        QList<qint32> ingredients;
+        for (const DocumentLine& line : d.lines) {
+            qint32 ingredient = FindIngredientID(line.type);
+            if (ingredient < 0) {
+                ingredient = GetIngredientID(line);
+                sets.add(ingredient, false, line.noAlcohol == QLatin1String("Y"));
+            }
+            AddDrinkIngredient(id, CInt(ingredient), line.amount);
+            ingredients << ingredient;
+        }
+        const bool stock = FlagSets::covers(sets.inStock, ingredients);
+        const bool stockNonAlcoholic = FlagSets::covers(sets.inStockNonAlcoholic, ingredients);
+        const bool nonAlcoholic = FlagSets::covers(sets.nonAlcoholic, ingredients);
+        // A new row holds False in all three already.
+        if (stock || stockNonAlcoholic || nonAlcoholic)
+            ExecuteSQL(QStringLiteral("UPDATE Drinks SET CurrentStock=?, CurrentStockNonAlcoholic=?, NonAlcoholic=? WHERE ID=?"),
+                       {int(stock), int(stockNonAlcoholic), int(nonAlcoholic), id});
     }
     tx.commit();
 }

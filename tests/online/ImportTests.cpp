@@ -75,8 +75,21 @@ TEST_F(ImportTest, StoresNewDrinksWithTheirLinesIngredientsAndFlags) {
     EXPECT_EQ(count("SELECT NonAlcoholic + CurrentStock + CurrentStockNonAlcoholic FROM Drinks WHERE Name=?",
                     {EncodeText("EMPTY ONE")}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DrinkInfo WHERE DrinkID=?", {FindDrinkID("EMPTY ONE")}), 0);
-    import(Document({DrinkXml("Soft", {{"4 oz", "Orange Juice", "N", ""}})}));
-    EXPECT_EQ(CLng(value("SELECT NonAlcoholic FROM Drinks WHERE Name=?", {EncodeText("SOFT")})), 1);
+    SetIngredientFlags("Orange Juice", true, true);
+    SetIngredientFlags("Tonic Water", true, true);
+    SetIngredientFlags("Gin", true, false);
+    import(Document({DrinkXml("Soft", {{"4 oz", "Orange Juice", "N", ""}}),
+                     DrinkXml("Soft With Rum", {{"4 oz", "orange juice", "N", ""}, {"1 oz", "Rum", "N", ""}}),
+                     DrinkXml("Tonic And Gin", {{"4 oz", "Tonic Water", "N", ""}, {"1 oz", "Gin", "N", ""}}),
+                     DrinkXml("Sparkling", {{"4 oz", "Tonic Water", "N", ""}, {"1 oz", "Fizz", "Y", ""}})}));
+    // NonAlcoholic, CurrentStock, CurrentStockNonAlcoholic, as UpdateDrinkFlags computes them.
+    struct Flags { const char* drink; QString flags; } flags[] = {
+        {"SOFT", "1 1 1"}, {"SOFT WITH RUM", "0 0 0"}, {"TONIC AND GIN", "0 1 0"}, {"SPARKLING", "1 0 0"}};
+    for (const Flags& f : flags) {
+        RecordsetPtr rs = OpenReadOnlyRecordset("SELECT NonAlcoholic, CurrentStock, CurrentStockNonAlcoholic FROM Drinks "
+                                                "WHERE Name=?", {EncodeText(f.drink)});
+        EXPECT_EQ(QStringList({CStr(CLng(rs->field(0))), CStr(CLng(rs->field(1))), CStr(CLng(rs->field(2)))}).join(' '), f.flags) << f.drink;
+    }
 }
 
 TEST_F(ImportTest, FirstDrinkOfAnEmptyTableGetsIdOne) {
