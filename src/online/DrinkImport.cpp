@@ -3,7 +3,6 @@
 #include "CodePage.h"
 #include "DBLib.h"
 #include "DrinkDocument.h"
-#include "DrinkListCache.h"
 #include "Lib.h"
 #include "Lookups.h"
 #include "RuntimeError.h"

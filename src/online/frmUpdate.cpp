@@ -156,10 +156,12 @@ void frmUpdate::UpdateTimer_Timer() {
 
 void frmUpdate::runUpdate(QStringList& downloaded) {
     const QString lastText = GetRegistryValue(SettingsKey(), "lastUpdate").toString();
-    const QString listing = UrlReader::readText(
+    // Replies are read as text of the Western code page, no longer than a document may be.
+    const QString listing = CodePage::toUnicode(UrlReader::readBytes(
         exchange("/SD/GetDrinkUpdates.asp?hash_code=" + ProgramSettings::hashCode() + "&last_update=" + lastText),
-        RequestTimeout);
-    const QString version = UrlReader::readText(exchange("/SD/PVversion.txt"), RequestTimeout);
+        RequestTimeout, XmlLimits::MaxBytes));
+    const QString version = CodePage::toUnicode(
+        UrlReader::readBytes(exchange("/SD/PVversion.txt"), RequestTimeout, XmlLimits::MaxBytes));
 
     const QString expected = AppInfo::productName() + " " + QString::number(AppInfo::major()) + "." +
                              QString::number(AppInfo::minor());

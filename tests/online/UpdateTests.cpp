@@ -48,6 +48,7 @@ protected:
             u.UpdateTimer_Timer();
             if (!alive) return;
             QTableWidget* grid = u.MSFlexGrid1();
+            EXPECT_TRUE(grid->isColumnHidden(3));  // the file column
             for (int r = 0; r < grid->rowCount(); ++r) {
                 QStringList cells;
                 for (int c = 0; c < 4; ++c) cells << grid->item(r, c)->text();
@@ -74,12 +75,18 @@ protected:
 
 TEST_F(UpdateTest, UnreachableServerClosesTheWindowBeforeAnyRequest) {
     frmMain& m = start();
-    server.set("/SD/CheckInternet.asp", "1");
-    const Seen seen = run(m);
-    EXPECT_FALSE(seen.open);
-    EXPECT_EQ(server.requestLines(), QStringList({"GET /SD/CheckInternet.asp"}));
-    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
-    EXPECT_EQ(MsgBoxScript::shown()[0].title, "Pourwise unable to connect with the drink database");
+    for (const QByteArray& answer : {QByteArray("1"), QByteArray("0 "), QByteArray("0\r\n"), QByteArray()}) {
+        MsgBoxScript::shown().clear();
+        const int before = int(server.requests().size());
+        if (answer.isEmpty()) PointAt(home(), "http://127.0.0.1:1");  // nobody listens
+        server.set("/SD/CheckInternet.asp", answer);
+        const Seen seen = run(m);
+        EXPECT_FALSE(seen.open) << answer.toStdString();
+        EXPECT_EQ(server.requests().size(), answer.isEmpty() ? before : before + 1);
+        ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+        EXPECT_EQ(MsgBoxScript::shown()[0].title, "Pourwise unable to connect with the drink database");
+    }
+    EXPECT_EQ(server.requestLines().filter("GetDrinkUpdates").size(), 0);
     EXPECT_EQ(lastUpdate(), "6/30/03");  // the window's load writes the default
 }
 
