@@ -65,13 +65,17 @@ void BM_ShowAllDrinks(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowAllDrinks)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// A computed view as its first load after start-up: its cache invalid.
-void computedView(benchmark::State& state, void (frmMain::*handler)()) {
+// A computed view as its first load after start-up: its cache invalid. With
+// argument 0 its column holds what the last run wrote (as after a stock change
+// that changed no drink); with 1 the column is cleared first, as in a new
+// database, so that every listed drink's row is written.
+void computedView(benchmark::State& state, void (frmMain::*handler)(), const char* column) {
     frmMain& m = mainWindow();
     for (auto _ : state) {
         state.PauseTiming();
         InvalidateStockCaches();
         InvalidateNonAlcoholicCaches();
+        if (state.range(0) == 1) ExecuteSQL(QStringLiteral("UPDATE Drinks SET %1 = 0").arg(QLatin1String(column)));
         state.ResumeTiming();
         (m.*handler)();
     }
@@ -79,29 +83,30 @@ void computedView(benchmark::State& state, void (frmMain::*handler)()) {
 }
 
 void BM_ComputedView2_Stock(benchmark::State& state) {
-    computedView(state, &frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click);
+    computedView(state, &frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click, "CurrentStock");
 }
-BENCHMARK(BM_ComputedView2_Stock)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ComputedView2_Stock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ComputedView3_NonAlcoholic(benchmark::State& state) {
-    computedView(state, &frmMain::mnuView_SearchAllNonAlcoholicDrinks_Click);
+    computedView(state, &frmMain::mnuView_SearchAllNonAlcoholicDrinks_Click, "NonAlcoholic");
 }
-BENCHMARK(BM_ComputedView3_NonAlcoholic)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ComputedView3_NonAlcoholic)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ComputedView4_StockNonAlcoholic(benchmark::State& state) {
-    computedView(state, &frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click);
+    computedView(state, &frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click,
+                 "CurrentStockNonAlcoholic");
 }
-BENCHMARK(BM_ComputedView4_StockNonAlcoholic)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ComputedView4_StockNonAlcoholic)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // View 2 with 70% of the ingredients in stock: about a quarter of the drinks listed.
 void BM_ComputedView2_Stock70(benchmark::State& state) {
     mainWindow();
     ExecuteSQL(QStringLiteral("UPDATE Ingredients SET CurrentStock = CASE WHEN ID % 10 < 7 THEN 1 ELSE 0 END"));
-    computedView(state, &frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click);
+    computedView(state, &frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click, "CurrentStock");
     ExecuteSQL(QStringLiteral("UPDATE Ingredients SET CurrentStock = CASE WHEN ID % 10 < 3 THEN 1 ELSE 0 END"));
     InvalidateStockCaches();
 }
-BENCHMARK(BM_ComputedView2_Stock70)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ComputedView2_Stock70)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Find by directions with a word that every drink's directions contain.
 void BM_FindByDirections(benchmark::State& state) {

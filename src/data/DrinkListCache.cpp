@@ -132,38 +132,65 @@ const LineCover* FindCover(const std::vector<LineCover>& covers, qint32 drinkId)
     return at != covers.end() && at->drinkId == drinkId ? &*at : nullptr;
 }
 
+namespace {
 // The yields come first and the writes after them, in one transaction
 // without a yield: nothing another handler does meanwhile can end up inside
-// it, and a stopped write leaves the previous column as it was. The column
-// ends as clearing it and marking each entry's drinks would leave it, but
-// only the rows whose flag changes are written.
-void CacheDrinkList(const QString& FlagColumn, const QStringList& entries) {
+// it, and a stopped write leaves the previous column as it was.
+template <class Write>
+void writeCache(const QString& FlagColumn, qsizetype entryCount, Write write) {
     checkFlagColumn(FlagColumn);
-    for (qsizetype i = 0; i < entries.size(); i += 10) DoEvents();
+    for (qsizetype i = 0; i < entryCount; i += 10) DoEvents();
     Transaction tx(DrinkDatabase);
-    ExecuteSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CachedNames (Name TEXT PRIMARY KEY)"));
-    ExecuteSQL(QStringLiteral("DELETE FROM temp.CachedNames"));
-    // The names go in batches of bound values.
-    constexpr qsizetype kBatch = 500;
-    for (qsizetype from = 0; from < entries.size(); from += kBatch) {
-        const qsizetype n = std::min(kBatch, entries.size() - from);
-        QVariantList names;
-        names.reserve(n);
-        for (qsizetype i = from; i < from + n; ++i) names.append(EncodeText(entries.at(i)));
-        QString rows = QStringLiteral("(?)");
-        rows.reserve(n * 4);
-        for (qsizetype i = 1; i < n; ++i) rows += QLatin1String(",(?)");
-        ExecuteSQL("INSERT OR IGNORE INTO temp.CachedNames (Name) VALUES " + rows, names);
-    }
-    // A drink without a name is never listed.
-    ExecuteSQL("UPDATE Drinks SET " + FlagColumn + "=0 WHERE " + FlagColumn +
-               "<>0 AND (Name IS NULL OR Name NOT IN (SELECT Name FROM temp.CachedNames))");
-    ExecuteSQL("UPDATE Drinks SET " + FlagColumn + "=1 WHERE " + FlagColumn +
-               "=0 AND Name IN (SELECT Name FROM temp.CachedNames)");
-    ExecuteSQL(QStringLiteral("DELETE FROM temp.CachedNames"));
+    write();
     ensureSettingsRow();
     ExecuteSQL("UPDATE Settings SET " + FlagColumn + "Update=1");
     tx.commit();
+}
+
+// Runs `sql` in batches of bound values: %1 stands for `mark` once per value,
+// joined by commas.
+void inBatches(const QString& sql, const QVariantList& values, const QString& mark = QStringLiteral("?")) {
+    constexpr qsizetype kBatch = 500;
+    for (qsizetype from = 0; from < values.size(); from += kBatch) {
+        const qsizetype n = std::min(kBatch, values.size() - from);
+        QString marks = mark;
+        marks.reserve(n * (mark.size() + 1));
+        for (qsizetype i = 1; i < n; ++i) marks += QLatin1Char(',') + mark;
+        ExecuteSQL(sql.arg(marks), values.mid(from, n));
+    }
+}
+}  // namespace
+
+// The column ends as clearing it and marking each entry's drinks would leave
+// it, but only the rows whose flag changes are written.
+void CacheDrinkList(const QString& FlagColumn, const QStringList& entries) {
+    writeCache(FlagColumn, entries.size(), [&] {
+        ExecuteSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CachedNames (Name TEXT PRIMARY KEY)"));
+        ExecuteSQL(QStringLiteral("DELETE FROM temp.CachedNames"));
+        QVariantList names;
+        names.reserve(entries.size());
+        for (const QString& entry : entries) names.append(EncodeText(entry));
+        inBatches(QStringLiteral("INSERT OR IGNORE INTO temp.CachedNames (Name) VALUES %1"), names, QStringLiteral("(?)"));
+        // One pass in file order flips the flags that are wrong (a drink
+        // without a name is never listed).
+        ExecuteSQL("UPDATE Drinks SET " + FlagColumn + "=CASE WHEN " + FlagColumn + "=0 THEN 1 ELSE 0 END WHERE (" +
+                   FlagColumn + "=0)=COALESCE(+Name IN (SELECT Name FROM temp.CachedNames), 0)");
+        ExecuteSQL(QStringLiteral("DELETE FROM temp.CachedNames"));
+    });
+}
+
+void CacheDrinkListChanges(const QString& FlagColumn, qsizetype entryCount, const QList<qint32>& mark,
+                           const QList<qint32>& unmark) {
+    writeCache(FlagColumn, entryCount, [&] {
+        const auto ids = [](const QList<qint32>& list) {
+            QVariantList v;
+            v.reserve(list.size());
+            for (qint32 id : list) v.append(id);
+            return v;
+        };
+        inBatches("UPDATE Drinks SET " + FlagColumn + "=1 WHERE " + FlagColumn + "=0 AND ID IN (%1)", ids(mark));
+        inBatches("UPDATE Drinks SET " + FlagColumn + "=0 WHERE " + FlagColumn + "<>0 AND ID IN (%1)", ids(unmark));
+    });
 }
 
 bool IsDrinkListCached(const QString& FlagColumn) {

@@ -50,6 +50,11 @@ const LineCover* FindCover(const std::vector<LineCover>& covers, qint32 drinkId)
 // Stores the given drink-list entries (decoded names) as the cached view of
 // FlagColumn and marks it valid. Yields after entries 0, 10, 20, ...
 void CacheDrinkList(const QString& FlagColumn, const QStringList& entries);
+// The same for a view whose rows the caller has compared with the column:
+// sets FlagColumn on the drinks of `mark`, clears it on those of `unmark`,
+// yields as for `entryCount` entries and marks the view valid.
+void CacheDrinkListChanges(const QString& FlagColumn, qsizetype entryCount, const QList<qint32>& mark,
+                           const QList<qint32>& unmark);
 // A missing Settings row counts as no valid cache and is made again.
 bool IsDrinkListCached(const QString& FlagColumn);
 void InvalidateStockCaches();

@@ -220,40 +220,46 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
     const std::vector<LineCover> covers =
         CoverRecipeLines(set, countStockLines ? (viewCode == 2 ? set : ReadIngredientIds(true, false)) : IngredientIds());
 
-    struct Candidate {
-        bool listed;
-        QVariant name;
+    // One pass over the drinks: the candidates, the bar's size, and which
+    // rows of the cache column the view changes. The column ends marking
+    // exactly the listed drinks, so the computed and the cached view agree
+    // even where two drinks share a name.
+    struct Row {
+        qint32 id;
+        bool candidate, listed, flagged;
+        QVariant name;  // of a listed drink
     };
-    std::vector<Candidate> candidates;
+    std::vector<Row> rows;
     double expected = 0;
     {
-        // Name IS NULL spares converting the names of drinks not listed.
-        RecordsetPtr rs = OpenReadOnlyRecordset(
-            fromNonAlcoholic ? QStringLiteral("SELECT ID, Name IS NULL, Name FROM Drinks WHERE NonAlcoholic = 1")
-                             : QStringLiteral("SELECT ID, Name IS NULL, Name FROM Drinks"));
+        RecordsetPtr rs =
+            OpenReadOnlyRecordset("SELECT ID, Name IS NULL, " + flag + ", NonAlcoholic, Name FROM Drinks");
         for (; !rs->eof(); rs->moveNext()) {
-            const LineCover* cover = FindCover(covers, CLng(rs->field(0)));
-            if (viewCode == 3) {
-                ++expected;  // every drink
-            } else if (fromNonAlcoholic) {
-                ++expected;  // every cached non-alcoholic drink
-            } else if (cover && cover->counted > 0 && !CBool(rs->field(1))) {
+            const qint32 id = CLng(rs->field(0));
+            const LineCover* cover = FindCover(covers, id);
+            const bool candidate = fromNonAlcoholic ? CBool(rs->field(3)) : cover && cover->any;
+            if (viewCode == 3 || (fromNonAlcoholic && candidate))
+                ++expected;  // every drink, or every cached non-alcoholic one
+            else if (!fromNonAlcoholic && cover && !CBool(rs->field(1)))
                 expected += cover->counted;
-            }
-            if (!fromNonAlcoholic && !(cover && cover->any)) continue;
-            const bool listed = cover && cover->all;
-            candidates.push_back({listed, listed ? rs->field(2) : QVariant()});
+            const bool listed = candidate && cover && cover->all;
+            rows.push_back({id, candidate, listed, CBool(rs->field(2)), listed ? rs->field(4) : QVariant()});
         }
         rs->close();
     }
     setMaximum(bar, expected, 100);
 
     ListBox* list = lstDrinks();
-    for (const Candidate& c : candidates) {
-        if (c.listed) list->AddItem(DecodeText(c.name));
-        countRow(outputToSplashScreen);
+    QList<qint32> mark, unmark;
+    for (const Row& r : rows) {
+        if (r.candidate) {
+            if (r.listed) list->AddItem(DecodeText(r.name));
+            countRow(outputToSplashScreen);
+        }
+        if (r.listed && !r.flagged) mark.append(r.id);
+        if (!r.listed && r.flagged) unmark.append(r.id);
     }
-    CacheDrinkList(flag, list->items());
+    CacheDrinkListChanges(flag, list->ListCount(), mark, unmark);
     endLoad(true, true);
 }
 

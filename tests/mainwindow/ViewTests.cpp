@@ -230,6 +230,8 @@ TEST_F(ViewTest, ComputedViewsListWhatTheDrinkTestsList) {
     AddDrinkIngredient(53, qint16(FindIngredientID("Tomato Juice")), "1 oz");
     ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient, CurrentStock, NonAlcohol) VALUES (500000000, 'Huge', 1, 1)");
     AddManyDrinks(520, "BULK", "Orange Juice");  // past the first yield
+    // Stale flags everywhere: the views must clear them as well as set them.
+    ExecuteSQL("UPDATE Drinks SET CurrentStock = 1, NonAlcoholic = 1, CurrentStockNonAlcoholic = 1 WHERE ID % 2 = 0");
 
     struct Case {
         void (frmMain::*handler)();
