@@ -90,10 +90,13 @@ std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const Ingredie
     for (; !rs->eof(); rs->moveNext()) {
         const QVariant drink = rs->field(0);
         if (drink.isNull()) continue;  // a line of no drink
-        const qint32 drinkId = CLng(drink);
+        // Whole numbers by the column's type: no general conversion per line.
+        // A drink ID beyond 32 bits names no drink.
+        if (drink.typeId() == QMetaType::LongLong && qint32(drink.toLongLong()) != drink.toLongLong()) continue;
+        const qint32 drinkId = drink.typeId() == QMetaType::LongLong ? qint32(drink.toLongLong()) : CLng(drink);
         const QVariant ing = rs->field(1);
         const bool null = ing.isNull();
-        const qint64 ingId = null ? 0 : ing.toLongLong();
+        const qint64 ingId = null ? 0 : ing.typeId() == QMetaType::LongLong ? ing.toLongLong() : qint64(CLng(ing));
         const bool in = !null && set.contains(ingId);
         // A drink's lines usually stand together: one entry per run of them.
         if (covers.empty() || covers.back().drinkId != drinkId) {
