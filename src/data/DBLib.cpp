@@ -126,8 +126,8 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
     const QByteArray key = password.toUtf8();
     sqlite3_key(raw, key.constData(), int(key.size()));
     sqlite3_busy_timeout(raw, 2000);
-    // A page cache that holds a large drink list, so scans do not decrypt
-    // every page again.
+    // 8 MB of page cache: one that holds a whole large file spares decrypting
+    // pages again on each full scan, but costs its size in memory for the run.
     sqlite3_exec(raw, "PRAGMA cache_size=-8192", nullptr, nullptr, nullptr);
     // The key is only checked when the file is first read.
     sqlite3_stmt* probe = nullptr;
