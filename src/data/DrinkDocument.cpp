@@ -8,7 +8,7 @@
 
 namespace {
 [[noreturn]] void refuse(const QString& why) {
-    throw RuntimeError(BadXmlError, QStringLiteral("The XML document is not valid: %1").arg(why));
+    throw RuntimeError(Err::BadXml, QStringLiteral("The XML document is not valid: %1").arg(why));
 }
 
 // Our writer puts the Western code page's byte value in a character
@@ -75,7 +75,7 @@ void XmlDocument::loadXml(const QByteArray& bytes) {
         }
     }
     if (xml.hasError()) refuse(QStringLiteral("%1 (line %2).").arg(xml.errorString()).arg(xml.lineNumber()));
-    if (doc.children.isEmpty()) throw RuntimeError(BadXmlError, QStringLiteral("The XML document is empty."));
+    if (doc.children.isEmpty()) throw RuntimeError(Err::BadXml, QStringLiteral("The XML document is empty."));
     mapTexts(doc.children.first());
     root_ = std::move(doc.children.first());
 }
@@ -83,6 +83,6 @@ void XmlDocument::loadXml(const QByteArray& bytes) {
 QString ChildText(const XmlNode& node, const QString& elementName) {
     const XmlNode* c = node.childByName(elementName);
     if (!c)
-        throw RuntimeError(91, QStringLiteral("The element '%1' is missing from '%2'.").arg(elementName, node.name));
+        throw RuntimeError(Err::ObjectNotSet, QStringLiteral("The element '%1' is missing from '%2'.").arg(elementName, node.name));
     return c->nodeText();
 }

@@ -45,5 +45,3 @@ private:
 // RuntimeError when the child is missing.
 QString ChildText(const XmlNode& node, const QString& elementName);
 
-// The error number of a document the reader refuses.
-constexpr int BadXmlError = 3147;

@@ -58,7 +58,7 @@ void frmModifyDrink::Form_Load() {
         }
     }
 
-    RecordsetPtr lines = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID =" + QString::number(oldId_));
+    RecordsetPtr lines = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID = ?", {oldId_});
     int row = 0;
     for (; !lines->eof() && row < Rows; lines->moveNext()) {
         const QVariant ingredient = lines->field(QStringLiteral("IngID"));
@@ -87,7 +87,7 @@ void frmModifyDrink::cmdUpdate_Click() {
     const QList<Row> recipe = rows();
     const bool stored = StoreRecipe([&](QStringList& created) {
         ExecuteSQL(QStringLiteral("DELETE FROM Drinks WHERE Name = ?"), {EncodeText(oldName_)});
-        ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID =" + QString::number(oldId_));
+        ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID = ?", {oldId_});
         // Read after the delete: the drink keeps its ID only when it had the largest.
         const qint32 id = NextDrinkID();
         StoreRows(id, recipe, created);

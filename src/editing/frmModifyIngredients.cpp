@@ -143,7 +143,7 @@ void frmModifyIngredients::ShowIngredientRow(qint16 ID, const QString& Name, con
 
 void frmModifyIngredients::UpdateDeleteButton(qint16 ID) {
     RecordsetPtr rs =
-        OpenReadOnlyRecordset("SELECT COUNT(IngID) FROM DrinkInfo WHERE IngID = " + QString::number(ID));
+        OpenReadOnlyRecordset("SELECT COUNT(IngID) FROM DrinkInfo WHERE IngID = ?", {int(ID)});
     const bool unused = CDbl(rs->field(0)) == 0;
     rs->close();
     ui->CommandDelete->setEnabled(unused);

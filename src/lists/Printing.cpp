@@ -14,7 +14,6 @@
 namespace {
 constexpr int WrapWidth = 70;
 constexpr int CardBreak = 75;
-constexpr int FileAccessError = 75;
 }  // namespace
 
 QString PrintQueuePath() { return ProgramFile(QStringLiteral("print.que")); }
@@ -32,7 +31,7 @@ void QueueFile::OpenForOutput(const QString& path, bool whole) {
     else
         file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RuntimeError(FileAccessError, QStringLiteral("The print list %1 could not be written: %2")
+        throw RuntimeError(Err::PathFileAccess, QStringLiteral("The print list %1 could not be written: %2")
                                                 .arg(path, file->errorString()));
     file_ = std::move(file);
 }
@@ -40,7 +39,7 @@ void QueueFile::OpenForOutput(const QString& path, bool whole) {
 bool QueueFile::isOpen() const { return file_ != nullptr; }
 
 void QueueFile::fail() const {
-    throw RuntimeError(FileAccessError, QStringLiteral("The print list %1 could not be written: %2")
+    throw RuntimeError(Err::PathFileAccess, QStringLiteral("The print list %1 could not be written: %2")
                                             .arg(path_, file_ ? file_->errorString() : QStringLiteral("not open")));
 }
 
@@ -88,7 +87,7 @@ void QueueFile::Close() {
     else
         file->close();
     if (!ok || file->error() != QFileDevice::NoError)
-        throw RuntimeError(FileAccessError, QStringLiteral("The print list %1 could not be written: %2")
+        throw RuntimeError(Err::PathFileAccess, QStringLiteral("The print list %1 could not be written: %2")
                                                 .arg(path_, file->errorString()));
 }
 
@@ -156,11 +155,11 @@ QStringList ReadQueueLines(const QString& path) {
     if (!file.exists())
         throw RuntimeError(Err::FileNotFound, QStringLiteral("The print list %1 was not found.").arg(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw RuntimeError(FileAccessError,
+        throw RuntimeError(Err::PathFileAccess,
                            QStringLiteral("The print list %1 could not be read: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw RuntimeError(57, QStringLiteral("The print list %1 could not be read: %2").arg(path, file.errorString()));
+        throw RuntimeError(Err::DeviceIO, QStringLiteral("The print list %1 could not be read: %2").arg(path, file.errorString()));
     const QString text = CodePage::toUnicode(bytes);
     QStringList lines;
     qsizetype start = 0;

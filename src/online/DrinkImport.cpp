@@ -17,7 +17,7 @@ constexpr qsizetype MaxNameLength = 255;
 constexpr qsizetype MaxDirectionsLength = 32767;  // the stored-text encoding's limit
 
 [[noreturn]] void refuse(int drink, const QString& why) {
-    throw RuntimeError(BadXmlError, QStringLiteral("Drink %1 of the document cannot be stored: %2").arg(drink).arg(why));
+    throw RuntimeError(Err::BadXml, QStringLiteral("Drink %1 of the document cannot be stored: %2").arg(drink).arg(why));
 }
 
 QString checkedText(int drink, const XmlNode& node, const QString& element, qsizetype maxLength, bool required) {
@@ -165,13 +165,13 @@ void DestroyFile(const QString& sFile) {
     const QByteArray blanks(Block, ' ');
     QFile f(sFile);
     if (!f.open(QIODevice::ReadWrite))
-        throw RuntimeError(75, QStringLiteral("Cannot overwrite '%1': %2").arg(sFile, f.errorString()));
+        throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot overwrite '%1': %2").arg(sFile, f.errorString()));
     const qint64 blocks = f.size() / Block + 1;
     for (qint64 b = 0; b < blocks; ++b) {
         const qint64 at = b * Block;
         if (!f.seek(at) || f.write(xs) != Block || !f.flush() || !f.seek(at) || f.write(blanks) != Block || !f.flush())
-            throw RuntimeError(75, QStringLiteral("Cannot overwrite '%1': %2").arg(sFile, f.errorString()));
+            throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot overwrite '%1': %2").arg(sFile, f.errorString()));
     }
     f.close();
-    if (!f.remove()) throw RuntimeError(75, QStringLiteral("Cannot delete '%1': %2").arg(sFile, f.errorString()));
+    if (!f.remove()) throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot delete '%1': %2").arg(sFile, f.errorString()));
 }

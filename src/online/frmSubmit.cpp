@@ -18,6 +18,7 @@
 #include "ui_frmSubmit.h"
 
 #include <QTimer>
+#include <cmath>
 
 namespace {
 QString question() {
@@ -37,7 +38,8 @@ QString encodeBytes(const QString& Text, Piece piece) {
     return out;
 }
 
-QString idText(double id) { return QString::number(id, 'f', 0); }
+// The drink ID as the database stores it, bound to the statements.
+qlonglong idValue(double id) { return qlonglong(std::llround(id)); }
 }  // namespace
 
 frmSubmit::frmSubmit() : ui(std::make_unique<Ui::frmSubmit>()) {
@@ -142,9 +144,9 @@ QString frmSubmit::HTMLEncodeEx(const QString& Text, const QString& vstrAmpChar)
 }
 
 QString frmSubmit::BuildDrinkXml() {
-    const QString id = idText(SubmissionDrinkID);
-    RecordsetPtr drink = OpenReadOnlyRecordset("SELECT * FROM Drinks WHERE ID = " + id);
-    RecordsetPtr lines = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID = " + id);
+    const qlonglong id = idValue(SubmissionDrinkID);
+    RecordsetPtr drink = OpenReadOnlyRecordset("SELECT * FROM Drinks WHERE ID = ?", {id});
+    RecordsetPtr lines = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID = ?", {id});
     const QVariant glass = drink->field("GlassType");
     QString xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><drinks><drink>";
     xml += "<name>" + XMLEncodeEx(DecodeText(drink->field("Name")), "&") + "</name>";
@@ -155,8 +157,7 @@ QString frmSubmit::BuildDrinkXml() {
     for (; !lines->eof(); lines->moveNext()) {
         xml += "<ingredient>";
         xml += "<amount>" + XMLEncodeEx(DecodeText(lines->field("Amount")), "&") + "</amount>";
-        RecordsetPtr ing = OpenReadOnlyRecordset("SELECT * FROM Ingredients WHERE Id = " +
-                                                 QString::number(CLng(lines->field("IngID"))));
+        RecordsetPtr ing = OpenReadOnlyRecordset("SELECT * FROM Ingredients WHERE Id = ?", {CLng(lines->field("IngID"))});
         xml += "<type>" + XMLEncodeEx(ing->field("Ingredient").toString(), "&") + "</type>";
         const QVariant nonAlcohol = ing->field("NonAlcohol");
         xml += "<noAlcohol>" + QString(!nonAlcohol.isNull() && CBool(nonAlcohol) ? "Y" : "N") + "</noAlcohol>";
@@ -187,5 +188,5 @@ QByteArray frmSubmit::SubmissionRequest(const QString& document) {
 void frmSubmit::Winsock1_Connect() { Winsock1.sendData(SubmissionRequest(SubmissionText)); }
 
 void frmSubmit::MarkDrinkSubmitted() {
-    ExecuteSQL("UPDATE Drinks SET Submitted = 1 WHERE ID = " + idText(SubmissionDrinkID));
+    ExecuteSQL("UPDATE Drinks SET Submitted = 1 WHERE ID = ?", {idValue(SubmissionDrinkID)});
 }

@@ -42,7 +42,7 @@ QString exchange(const QString& path) { return ProgramSettings::exchangeBaseUrl(
 void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw RuntimeError(75, QStringLiteral("Cannot write '%1': %2").arg(path, f.errorString()));
+        throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write '%1': %2").arg(path, f.errorString()));
 }
 }  // namespace
 

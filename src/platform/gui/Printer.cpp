@@ -9,7 +9,6 @@
 #include <memory>
 
 namespace {
-constexpr int PrinterFailure = 482;
 
 // Paints each line on the printer the dialog last configured.
 class PaintingPrinter : public Printer {
@@ -66,7 +65,7 @@ private:
             painter_.reset();
         }
         y_ = 0;
-        throw RuntimeError(PrinterFailure, QStringLiteral("Printer error: %1.").arg(why));
+        throw RuntimeError(Err::PrinterError, QStringLiteral("Printer error: %1.").arg(why));
     }
 
     std::unique_ptr<QPainter> painter_;
@@ -83,7 +82,7 @@ protected:
     void printLine(const QList<Piece>& pieces) override {
         if (failNext) {
             failNext = false;
-            throw RuntimeError(PrinterFailure, QStringLiteral("Printer error: the test printer failed."));
+            throw RuntimeError(Err::PrinterError, QStringLiteral("Printer error: the test printer failed."));
         }
         lines << flatten(pieces);
     }
