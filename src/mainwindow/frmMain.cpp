@@ -55,8 +55,6 @@ void frmMain::RegisterOpener(MenuItem item, Opener open) {
     if (open) all.emplace_back(item, std::move(open));
 }
 
-void frmMain::ClearOpeners() { openers().clear(); }
-
 frmMain::frmMain() : ui(std::make_unique<Ui::frmMain>()) {
     initArtwork();
     ui->setupUi(this);

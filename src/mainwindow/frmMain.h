@@ -88,7 +88,6 @@ public:
     using MenuItem = QAction* Ui::frmMain::*;
     using Opener = std::function<void(frmMain&)>;
     static void RegisterOpener(MenuItem item, Opener open);
-    static void ClearOpeners();
     // Opens the window bound to the item; false when none is.
     bool openWindow(MenuItem item);
     bool hasWindow(MenuItem item) const;
