@@ -33,6 +33,9 @@ int gDrinks = 100000;
 frmMain& mainWindow() {
     static frmMain* main = [] {
         frmSplash::Start();  // the start-up load itself is the first list load
+        // For trying connection settings: POURWISE_BENCH_SQL="PRAGMA cache_size=-16384".
+        if (const QByteArray extra = qgetenv("POURWISE_BENCH_SQL"); !extra.isEmpty() && DrinkDatabase)
+            DrinkDatabase->executeScript(QString::fromUtf8(extra));
         return MainForm();
     }();
     return *main;

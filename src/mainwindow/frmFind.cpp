@@ -1,5 +1,6 @@
 #include "frmFind.h"
 
+#include "CodePage.h"
 #include "Colors.h"
 #include "DBLib.h"
 #include "FormHelpers.h"
@@ -9,6 +10,7 @@
 #include "ListBox.h"
 #include "Lookups.h"
 #include "MsgBox.h"
+#include "RuntimeError.h"
 #include "SchemeColors.h"
 #include "StatusBar.h"
 #include "frmMain.h"
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <algorithm>
+#include <array>
+#include <string>
 
 namespace {
 constexpr quint32 White = 0xFFFFFF;
@@ -26,6 +30,52 @@ constexpr quint32 Grey = 0xC0C0C0;
 // A substring test that, like the classic InStr, finds nothing in an empty
 // text: an empty search lists only drinks whose directions are not empty.
 bool inStr(const QString& text, const QString& part) { return !text.isEmpty() && text.contains(part); }
+
+constexpr qsizetype kMaxTextLength = 32767;
+
+// Tests stored (encoded) text for a part as DecodeText(text).toUpper() would,
+// without decoding or upper-casing a copy of every drink's directions: each
+// stored character's upper-case decoded form comes from a table built once,
+// into one buffer kept between rows.
+class EncodedUpperMatcher {
+public:
+    explicit EncodedUpperMatcher(const QString& part) : part_(part) {}
+    bool matches(const QString& stored) {
+        if (stored.isEmpty()) return false;
+        if (stored.size() > kMaxTextLength) throw RuntimeError(Err::Overflow);  // as DecodeText would
+        const Table& t = table();
+        buffer_.clear();
+        for (QChar c : stored) {
+            const auto& upper = t.upper[t.decoded[c.unicode()]];
+            buffer_.push_back(upper[0]);
+            if (upper[1]) buffer_.push_back(upper[1]);
+        }
+        return QStringView(buffer_.data(), qsizetype(buffer_.size())).contains(part_);
+    }
+
+private:
+    struct Table {
+        std::array<unsigned char, 65536> decoded;       // stored unit -> decoded code page byte
+        std::array<std::array<char16_t, 2>, 256> upper;  // byte -> its character upper-cased (ß is two)
+    };
+    static const Table& table() {
+        static const Table t = [] {
+            Table t{};
+            for (int u = 0; u < 65536; ++u) {
+                const QString decoded = DecodeText(QString(QChar(char16_t(u))));
+                t.decoded[size_t(u)] = static_cast<unsigned char>(CodePage::ansiCode(decoded.at(0)));
+            }
+            for (int b = 0; b < 256; ++b) {
+                const QString upper = QString(CodePage::ansiChar(b)).toUpper();
+                t.upper[size_t(b)] = {upper.at(0).unicode(), upper.size() > 1 ? upper.at(1).unicode() : char16_t(0)};
+            }
+            return t;
+        }();
+        return t;
+    }
+    QString part_;
+    std::u16string buffer_;
+};
 }  // namespace
 
 frmFind::frmFind() : ui(std::make_unique<Ui::frmFind>()) {
@@ -133,9 +183,10 @@ void frmFind::search() {
     const QString category = ui->cmbFind->currentText();
     const QString search = ui->TextSearch->text().toUpper();
     if (category == QLatin1String("Description")) {
+        EncodedUpperMatcher directions(search);
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Description, Name FROM Drinks"));
         for (; !rs->eof(); rs->moveNext()) {
-            if (inStr(DecodeText(rs->field(0)).toUpper(), search)) {
+            if (directions.matches(rs->field(0).toString())) {
                 const QString name = DecodeText(rs->field(1));
                 if (IsInDrinkList(name)) ui->lstFind->AddItem(name);
             }
@@ -176,23 +227,39 @@ void frmFind::search() {
 }
 
 // Exactly an entry of the main list, at or after the letter index's position
-// for the name's first capital letter. The list is read once per search:
-// each name's last position answers both questions.
+// for the name's first capital letter. The list is read once per search into
+// an open-addressed table of positions: each name's last position answers
+// both questions.
 bool frmFind::IsInDrinkList(const QString& name) {
     if (!drinkList_) {
-        drinkList_ = std::make_unique<QHash<QString, qsizetype>>();
-        if (const frmMain* main = MainForm()) {
-            const QStringList entries = main->lstDrinks()->items();
-            drinkList_->reserve(entries.size());
-            for (qsizetype i = 0; i < entries.size(); ++i) drinkList_->insert(entries.at(i), i);
-        }
+        drinkList_ = std::make_unique<DrinkPositions>();
+        if (const frmMain* main = MainForm()) drinkList_->fill(main->lstDrinks()->items());
     }
-    const auto at = drinkList_->constFind(name);
-    if (at == drinkList_->cend()) return false;
+    const qsizetype at = drinkList_->lastPosition(name);
+    if (at < 0) return false;
     qsizetype start = 0;
     if (!name.isEmpty() && name.at(0) >= QLatin1Char('A') && name.at(0) <= QLatin1Char('Z'))
         start = LetterIndex[size_t(name.at(0).unicode() - 'A' + 1)];
-    return at.value() >= start;
+    return at >= start;
+}
+
+void frmFind::DrinkPositions::fill(const QStringList& list) {
+    entries_ = list;
+    size_t size = 16;
+    while (size < size_t(list.size()) * 2) size *= 2;
+    slots_.assign(size, -1);
+    for (qsizetype i = 0; i < list.size(); ++i) slots_[slot(list.at(i))] = qint32(i);  // a later duplicate wins
+}
+
+// The slot holding the name, or the empty one where it would go.
+size_t frmFind::DrinkPositions::slot(const QString& name) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t s = qHash(name) & mask;; s = (s + 1) & mask)
+        if (slots_[s] < 0 || entries_.at(slots_[s]) == name) return s;
+}
+
+qsizetype frmFind::DrinkPositions::lastPosition(const QString& name) const {
+    return slots_.empty() ? -1 : slots_[slot(name)];
 }
 
 void frmFind::lstFind_Click() {

@@ -2,9 +2,10 @@
 #include "Forms.h"
 
 #include <QDialog>
-#include <QHash>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class frmFind;
@@ -43,5 +44,15 @@ private:
     FormRegistration registration_{this};
     bool placed_ = false;
     // The main list's entries and their last positions, during one search.
-    std::unique_ptr<QHash<QString, qsizetype>> drinkList_;
+    class DrinkPositions {
+    public:
+        void fill(const QStringList& list);
+        qsizetype lastPosition(const QString& name) const;  // -1 when absent
+
+    private:
+        size_t slot(const QString& name) const;
+        QStringList entries_;
+        std::vector<qint32> slots_;  // positions by hash, -1 for an empty slot
+    };
+    std::unique_ptr<DrinkPositions> drinkList_;
 };

@@ -40,6 +40,17 @@ int firstCount(const QString& sql) {
     return n;
 }
 
+// A column's whole number or Boolean as CLng and CBool read it, without
+// their general conversion for the integers a column usually holds.
+qint32 wholeNumber(const QVariant& v) {
+    if (v.typeId() == QMetaType::LongLong) {
+        const qint64 n = v.toLongLong();
+        if (qint32(n) == n) return qint32(n);
+    }
+    return CLng(v);
+}
+bool truth(const QVariant& v) { return v.typeId() == QMetaType::LongLong ? v.toLongLong() != 0 : CBool(v); }
+
 void setMaximum(QProgressBar* bar, double expected, int margin) {
     const double max = expected + margin;
     bar->setMaximum(int(qMin<double>(max, std::numeric_limits<int>::max())));
@@ -232,18 +243,29 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
     std::vector<Row> rows;
     double expected = 0;
     {
-        RecordsetPtr rs =
-            OpenReadOnlyRecordset("SELECT ID, Name IS NULL, " + flag + ", NonAlcoholic, Name FROM Drinks");
+        // Only the columns this view reads; the name only of a listed drink.
+        RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID, " + flag + ", Name IS NULL, Name" +
+                                                (fromNonAlcoholic ? QStringLiteral(", NonAlcoholic") : QString()) +
+                                                " FROM Drinks");
+        // The drinks come in ID order as the covers do: the next cover is
+        // usually the drink's own, without a search.
+        size_t next = 0;
         for (; !rs->eof(); rs->moveNext()) {
-            const qint32 id = CLng(rs->field(0));
-            const LineCover* cover = FindCover(covers, id);
-            const bool candidate = fromNonAlcoholic ? CBool(rs->field(3)) : cover && cover->any;
+            const qint32 id = wholeNumber(rs->field(0));
+            const LineCover* cover;
+            if (next < covers.size() && covers[next].drinkId == id) {
+                cover = &covers[next++];
+            } else {
+                cover = FindCover(covers, id);
+                if (cover) next = size_t(cover - covers.data()) + 1;
+            }
+            const bool candidate = fromNonAlcoholic ? truth(rs->field(4)) : cover && cover->any;
             if (viewCode == 3 || (fromNonAlcoholic && candidate))
                 ++expected;  // every drink, or every cached non-alcoholic one
-            else if (!fromNonAlcoholic && cover && !CBool(rs->field(1)))
+            else if (!fromNonAlcoholic && cover && !truth(rs->field(2)))
                 expected += cover->counted;
             const bool listed = candidate && cover && cover->all;
-            rows.push_back({id, candidate, listed, CBool(rs->field(2)), listed ? rs->field(4) : QVariant()});
+            rows.push_back({id, candidate, listed, truth(rs->field(1)), listed ? rs->field(3) : QVariant()});
         }
         rs->close();
     }

@@ -252,3 +252,38 @@ TEST_F(FindTest, MembershipStartsAtTheLetterIndex) {
     EXPECT_EQ(search("Drinks", "KIR"), QStringList({"KIR"}));  // no membership test here
     LetterIndex = saved;
 }
+
+// Directions are matched as their decoded text upper-cased: letters whose
+// capital is two letters (ß) or lies outside the code page (µ, ÿ) included.
+TEST_F(FindTest, DirectionsMatchAsTheirUpperCaseDecodedText) {
+    addDrink("STREET", "Walk the Straße");
+    addDrink("MICRO", "A µ of salt");
+    addDrink("YUMMY", "ÿes, an œuf");
+    addDrink("SHOUT", "STIR WITH ICE");
+    main->mnuView_ShowAllDrinks_Click();
+
+    // The drinks whose directions, decoded and upper-cased, contain the text.
+    const auto reference = [](const QString& text) {
+        QStringList names;
+        RecordsetPtr rs = OpenReadOnlyRecordset("SELECT Description, Name FROM Drinks");
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString directions = DecodeText(rs->field(0)).toUpper();
+            if (!directions.isEmpty() && directions.contains(text.toUpper())) names << DecodeText(rs->field(1));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const struct {
+        QString text;
+        QString mustFind;
+    } cases[] = {{"strasse", "STREET"}, {"ß", "STREET"}, {"µ OF", "MICRO"}, {"Ÿ", "YUMMY"},
+                 {"ŒUF", "YUMMY"},      {"with ice", "SHOUT"}, {"", "SHOUT"}, {"STRAßE", "STREET"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QStringList found = search("Description", c.text);
+        EXPECT_TRUE(found.contains(c.mustFind));
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, reference(c.text));
+    }
+    EXPECT_TRUE(search("Description", "strase").isEmpty());
+}
