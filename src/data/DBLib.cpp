@@ -112,7 +112,8 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
                                SQLITE_CANTOPEN);
     }
     sqlite3* raw = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // Only the interface thread uses a connection: no lock on every call.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = raw ? engineMessage(raw) : QString::fromUtf8(sqlite3_errstr(rc));
