@@ -3,7 +3,6 @@
 // the same run. 2,000 ingredients, 4 recipe lines a drink; the number of
 // drinks is --drinks=N (default 100,000). Run it at 10,000 and 100,000 to see
 // how each grows.
-#include "AppInfo.h"
 #include "DBLib.h"
 #include "DrinkListCache.h"
 #include "Forms.h"
@@ -11,21 +10,18 @@
 #include "ListBox.h"
 #include "MainWindowRegistration.h"
 #include "MsgBox.h"
-#include "ProgramSettings.h"
 #include "SyntheticDb.h"
+#include "WindowBench.h"
 #include "frmFind.h"
 #include "frmMain.h"
 #include "frmSplash.h"
 #include "ui_frmMain.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 
 namespace {
 int gDrinks = 100000;
@@ -149,25 +145,5 @@ BENCHMARK(BM_MemoryAfterEveryView)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-    gDrinks = TakeDrinksArgument(argc, argv, gDrinks);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home, config;
-    qputenv("POURWISE_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    ProgramSettings::reload();
-    if (!BuildSyntheticDatabaseApart(home.path() + "/Pourwise.dat", ProgramSettings::databasePassword(), gDrinks, 2000, 4,
-                                     7)) {
-        std::fprintf(stderr, "bench_listload: the synthetic database was not written\n");
-        return 1;
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(AppInfo::productName());
-    MsgBoxScript::install();
-    RegisterMainWindows();
-    std::fprintf(stderr, "%d drinks\n", gDrinks);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (QWidget* w : QList<QWidget*>(Forms::loaded())) delete w;
-    return 0;
+    return RunWindowBenchmarks(argc, argv, "bench_listload", gDrinks, 2000, [] { RegisterMainWindows(); });
 }

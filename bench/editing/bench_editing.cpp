@@ -2,15 +2,14 @@
 // drinks (--drinks=N), 5,000 ingredients, 4 recipe lines a drink. Goals:
 // opening Add Drink or Modify Drink under 0.3 s, a save or an update under
 // 50 ms, the ingredient grid open under 0.5 s.
-#include "AppInfo.h"
 #include "DBLib.h"
 #include "EditingRegistration.h"
 #include "Forms.h"
 #include "ListBox.h"
 #include "MainWindowRegistration.h"
 #include "MsgBox.h"
-#include "ProgramSettings.h"
 #include "SyntheticDb.h"
+#include "WindowBench.h"
 #include "frmAddDrink.h"
 #include "frmMain.h"
 #include "frmModifyDrink.h"
@@ -21,7 +20,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -149,26 +147,8 @@ BENCHMARK(BM_UpdateModifyDrink)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
 int main(int argc, char** argv) {
-    gDrinks = TakeDrinksArgument(argc, argv, gDrinks);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home, config;
-    qputenv("POURWISE_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    ProgramSettings::reload();
-    if (!BuildSyntheticDatabaseApart(home.path() + "/Pourwise.dat", ProgramSettings::databasePassword(), gDrinks,
-                                     Ingredients, 4, 7)) {
-        std::fprintf(stderr, "bench_editing: the synthetic database was not written\n");
-        return 1;
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(AppInfo::productName());
-    MsgBoxScript::install();
-    RegisterMainWindows();
-    RegisterEditingWindows();
-    std::fprintf(stderr, "%d drinks, %d ingredients\n", gDrinks, Ingredients);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (QWidget* w : QList<QWidget*>(Forms::loaded())) delete w;
-    return 0;
+    return RunWindowBenchmarks(argc, argv, "bench_editing", gDrinks, Ingredients, [] {
+        RegisterMainWindows();
+        RegisterEditingWindows();
+    });
 }

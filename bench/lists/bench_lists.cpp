@@ -2,7 +2,6 @@
 // queue on a large database: 100,000 drinks (--drinks=N), 5,000 ingredients,
 // 4 recipe lines a drink. The printer dialog is answered with Cancel, so the
 // queue measurements stop before the printer.
-#include "AppInfo.h"
 #include "CommonDialog.h"
 #include "DBLib.h"
 #include "Forms.h"
@@ -11,23 +10,17 @@
 #include "MainWindowRegistration.h"
 #include "MsgBox.h"
 #include "Printer.h"
-#include "ProgramSettings.h"
 #include "SyntheticDb.h"
+#include "WindowBench.h"
 #include "frmCurrentStock.h"
 #include "frmMain.h"
 #include "frmPrintList.h"
 #include "frmShoppingList.h"
 #include "frmSplash.h"
 
-#include <QApplication>
 #include <QListView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstring>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 int gDrinks = 100000;
@@ -121,40 +114,10 @@ BENCHMARK(BM_SelectAllAndWriteQueue)->Arg(1000)->Unit(benchmark::kMillisecond)->
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--drinks=", 9) == 0) {
-            gDrinks = std::atoi(argv[i] + 9);
-            for (int j = i; j < argc - 1; ++j) argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home, config;
-    qputenv("POURWISE_HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    ProgramSettings::reload();
-    if (const pid_t child = fork(); child == 0) {
-        BuildSyntheticDatabase(home.path() + "/Pourwise.dat", ProgramSettings::databasePassword(), gDrinks, Ingredients,
-                               4, 7);
-        _exit(0);
-    } else {
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "bench_lists: the synthetic database was not written\n");
-            return 1;
-        }
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(AppInfo::productName());
-    MsgBoxScript::install();
-    CommonDialogScript::install();
-    PrinterScript::install();
-    RegisterMainWindows();
-    RegisterListsWindows();
-    std::fprintf(stderr, "%d drinks, %d ingredients\n", gDrinks, Ingredients);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (QWidget* w : QList<QWidget*>(Forms::loaded())) delete w;
-    return 0;
+    return RunWindowBenchmarks(argc, argv, "bench_lists", gDrinks, Ingredients, [] {
+        CommonDialogScript::install();
+        PrinterScript::install();
+        RegisterMainWindows();
+        RegisterListsWindows();
+    });
 }
