@@ -313,37 +313,6 @@ void Transaction::commit() {
     done_ = true;
 }
 
-// ---- ReadBatch ----
-
-ReadBatch::ReadBatch(std::shared_ptr<Database> db) : db_(std::move(db)) {
-    if (!db_) throwNotOpen();
-    resume();
-}
-
-ReadBatch::~ReadBatch() {
-    try {
-        suspend();
-    } catch (...) {
-        // Only reads ran inside: nothing is lost by ending it either way.
-        try {
-            db_->rollback();
-        } catch (...) {
-        }
-    }
-}
-
-void ReadBatch::suspend() {
-    if (!active_) return;
-    active_ = false;
-    db_->commit();
-}
-
-void ReadBatch::resume() {
-    if (active_) return;
-    db_->begin();
-    active_ = true;
-}
-
 // ---- Recordset ----
 
 Recordset::Recordset(std::shared_ptr<Database> db, StatementHandle stmt) : db_(std::move(db)), stmt_(std::move(stmt)) {

@@ -138,22 +138,6 @@ private:
     bool done_ = false;
 };
 
-// Many queries that belong together (a view computed drink by drink): the
-// file is locked once for all of them instead of once per statement. It is
-// suspended around every yield to the event loop, so what other handlers
-// write meanwhile never runs inside it.
-class ReadBatch {
-public:
-    explicit ReadBatch(std::shared_ptr<Database> db);
-    ~ReadBatch();
-    void suspend();
-    void resume();
-
-private:
-    std::shared_ptr<Database> db_;
-    bool active_ = false;
-};
-
 // The one program-wide connection.
 extern std::shared_ptr<Database> DrinkDatabase;
 

@@ -277,8 +277,7 @@ TEST_F(DatabaseTest, AFailedOpenNamesItsCauseInEveryLaterUse) {
         }
         for (const auto& use : std::initializer_list<std::function<void()>>{
                  [] { ExecuteSQL("UPDATE Drinks SET Favorite = 0"); }, [] { CountRecords("Drinks", ""); },
-                 [] { FindDrinkID("KIR"); }, [] { Transaction tx(DrinkDatabase); },
-                 [] { ReadBatch batch(DrinkDatabase); }}) {
+                 [] { FindDrinkID("KIR"); }, [] { Transaction tx(DrinkDatabase); }}) {
             try {
                 use();
                 ADD_FAILURE() << "ran without a database";
