@@ -95,7 +95,7 @@ QString openFailure(const QString& path, int code, const QString& engineText, in
 }
 }  // namespace
 
-std::shared_ptr<Database> Database::open(const QString& path, const QString& password, bool create) {
+std::shared_ptr<Database> Database::open(const QString& path, const QString& password, bool create, int pageSize) {
     // What the engine would only call "unable to open", said plainly; and a
     // pipe or device would block the first read for ever.
     const QFileInfo info(path);
@@ -111,6 +111,20 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
                                QStringLiteral("Permission denied: the drink database '%1' cannot be read.").arg(path),
                                SQLITE_CANTOPEN);
     }
+    if (pageSize != 0) return openWith(path, password, create, pageSize);
+    // New files take 4 KB encrypted pages: a full scan then decrypts a
+    // quarter as many pages as with the engine's default 1 KB. Files written
+    // with 1 KB pages still open; a wrong key fails both ways alike.
+    const bool existing = info.exists() && info.size() > 0;
+    try {
+        return openWith(path, password, create, PageSize);
+    } catch (const RuntimeError& e) {
+        if (!existing || e.primaryEngineCode() != SQLITE_NOTADB) throw;
+    }
+    return openWith(path, password, false, LegacyPageSize);
+}
+
+std::shared_ptr<Database> Database::openWith(const QString& path, const QString& password, bool create, int pageSize) {
     sqlite3* raw = nullptr;
     // Only the interface thread uses a connection: no lock on every call.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
@@ -126,6 +140,8 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
     sqlite3_create_collation_v2(raw, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
     const QByteArray key = password.toUtf8();
     sqlite3_key(raw, key.constData(), int(key.size()));
+    const QByteArray pagePragma = "PRAGMA cipher_page_size=" + QByteArray::number(pageSize);
+    sqlite3_exec(raw, pagePragma.constData(), nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(raw, 2000);
     // 8 MB of page cache: one that holds a whole large file spares decrypting
     // pages again on each full scan, but costs its size in memory for the run.

@@ -45,7 +45,12 @@ public:
     // file is made. Throws RuntimeError with the engine's message and code;
     // the description names the cause (missing, not a file, permission,
     // wrong password or not a database, damaged, locked).
-    static std::shared_ptr<Database> open(const QString& path, const QString& password, bool create = false);
+    // `pageSize` 0 chooses: new files take PageSize, existing ones open with
+    // whichever of PageSize and LegacyPageSize they were written with.
+    static std::shared_ptr<Database> open(const QString& path, const QString& password, bool create = false,
+                                          int pageSize = 0);
+    static constexpr int PageSize = 4096;
+    static constexpr int LegacyPageSize = 1024;
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -67,6 +72,7 @@ public:
 private:
     friend class StatementHandle;
     friend class Recordset;
+    static std::shared_ptr<Database> openWith(const QString& path, const QString& password, bool create, int pageSize);
     explicit Database(sqlite3* db) : db_(db) {}
     [[noreturn]] void fail() const;
     void bind(sqlite3_stmt* stmt, const QVariantList& params) const;

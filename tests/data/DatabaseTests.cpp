@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <sys/stat.h>
@@ -145,6 +146,42 @@ TEST_F(DatabaseTest, FileIsEncryptedAndNeedsThePassword) {
         EXPECT_TRUE(e.description().contains("password")) << e.what();
     }
     EXPECT_NO_THROW(ConnectDatabase());
+}
+
+// New files take the larger page; a file written with the old 1 KB pages
+// opens and reads as before, and a wrong password still fails for both.
+TEST_F(DatabaseTest, NewFilesTakeLargePagesAndOldFilesStillOpen) {
+    const QString password = ProgramSettings::databasePassword();
+    const struct {
+        const char* file;
+        int pageSize;
+    } cases[] = {{"new.dat", 0}, {"old.dat", Database::LegacyPageSize}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = home() + "/" + c.file;
+        {
+            auto db = Database::open(path, password, true, c.pageSize);
+            db->execute("CREATE TABLE T (X INTEGER)");
+            db->execute("INSERT INTO T VALUES (7)");
+        }
+        const qint64 size = QFileInfo(path).size();
+        EXPECT_EQ(size % (c.pageSize ? c.pageSize : Database::PageSize), 0);
+        if (c.pageSize == 0) EXPECT_GE(size, 2 * Database::PageSize);
+        else EXPECT_LT(size, Database::PageSize);
+
+        auto again = Database::open(path, password);
+        RecordsetPtr rs = again->query("SELECT X FROM T");
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->field(0).toInt(), 7);
+        rs->close();
+        again.reset();
+        try {
+            Database::open(path, "Wrong#123");
+            ADD_FAILURE() << "opened with a wrong password";
+        } catch (const RuntimeError& e) {
+            EXPECT_TRUE(e.description().contains("password")) << e.what();
+        }
+    }
 }
 
 TEST_F(DatabaseTest, MissingFileFailsWithAClearError) {
