@@ -53,7 +53,7 @@ void frmAbout::Form_Load() {
                                        .buttons = {ui->cmdOK, ui->cmdSysInfo}});
     if (frmMain* main = MainForm()) {
         setWindowIcon(main->windowIcon());
-        if (main->isVisible()) CenterOnOwner(this, main);
+        CenterOnOwner(this, main);
     }
     const QString title = QApplication::applicationName();
     setWindowTitle(QStringLiteral("About ") + title);

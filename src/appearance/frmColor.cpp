@@ -50,7 +50,7 @@ void frmColor::setSwatchColor(QWidget* swatch, quint32 rgb) { SetBackColor(swatc
 void frmColor::Form_Load() {
     if (frmMain* main = MainForm()) {
         setWindowIcon(main->windowIcon());
-        if (main->isVisible()) CenterOnOwner(this, main);
+        CenterOnOwner(this, main);
     }
     // The swatches show their own colours, not the scheme's.
     ApplyColorScheme(this, SchemeRoles{.everyControl = false,

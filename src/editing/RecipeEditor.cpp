@@ -48,15 +48,9 @@ RecipeEditor::RecipeEditor() {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     UnloadOnClose(this);
+    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
 }
 
-void RecipeEditor::showEvent(QShowEvent* e) {
-    if (!placed_) {
-        placed_ = true;
-        CenterOnOwner(this, MainForm());
-    }
-    QDialog::showEvent(e);
-}
 
 void RecipeEditor::bindControls(QPushButton* okButton, QPushButton* exitButton) {
     txtName = findChild<QLineEdit*>(QStringLiteral("txtName"));

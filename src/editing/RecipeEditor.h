@@ -29,7 +29,6 @@ public:
 
 protected:
     RecipeEditor();
-    void showEvent(QShowEvent* e) override;
 
     // Finds the shared controls by name once the window's layout is set up.
     void bindControls(QPushButton* okButton, QPushButton* exitButton);
@@ -73,7 +72,6 @@ protected:
 private:
     void alignColumns();
     QStringListModel* names_ = nullptr;
-    bool placed_ = false;
     QList<QPushButton*> buttons_;
     FormRegistration registration_{this};
 };

@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <algorithm>
 #include <vector>
 
@@ -30,6 +29,7 @@ frmModifyIngredients::frmModifyIngredients() : ui(std::make_unique<Ui::frmModify
                    Qt::WindowCloseButtonHint);
     resize(8580 / 15, 4770 / 15);
     UnloadOnClose(this);
+    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
     ui->txtID->setVisible(false);
 
     QTableWidget* grid = ui->MSFlexGrid1;
@@ -183,10 +183,3 @@ void frmModifyIngredients::clearRowEditor() {
     ui->CommandDelete->setEnabled(false);
 }
 
-void frmModifyIngredients::showEvent(QShowEvent* e) {
-    if (!placed_) {
-        placed_ = true;
-        CenterOnOwner(this, MainForm());
-    }
-    QDialog::showEvent(e);
-}

@@ -28,9 +28,6 @@ public:
     static QString BoolToYesNo(bool value);
     static bool YesNoToBool(const QString& text);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     void showSelectedRow();
     void clearRowEditor();
@@ -38,5 +35,4 @@ private:
     std::unique_ptr<Ui::frmModifyIngredients> ui;
     FormRegistration registration_{this};
     int shownRow_ = -1;  // the grid row in the row editor
-    bool placed_ = false;
 };

@@ -11,7 +11,6 @@
 #include "frmMain.h"
 #include "ui_StockListEditor.h"
 
-#include <QShowEvent>
 
 StockListEditor::StockListEditor(const Kind& kind) : ui(std::make_unique<Ui::StockListEditor>()), kind_(kind) {
     ui->setupUi(this);
@@ -29,6 +28,7 @@ StockListEditor::StockListEditor(const Kind& kind) : ui(std::make_unique<Ui::Sto
     ui->lstList->setSorted(true);
     ui->lstStock->setSorted(true);
     UnloadOnClose(this);
+    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
 
     connect(ui->cmdAdd, &QPushButton::clicked, this, Guard([this] { cmdAdd_Click(); }));
     connect(ui->lstList, &QAbstractItemView::doubleClicked, this, Guard([this] { lstList_DblClick(); }));
@@ -120,10 +120,3 @@ void StockListEditor::cmdPrintList_Click() {
     printer.EndDoc();
 }
 
-void StockListEditor::showEvent(QShowEvent* e) {
-    if (!placed_ && !e->spontaneous()) {
-        placed_ = true;
-        CenterOnOwner(this, MainForm());
-    }
-    QDialog::showEvent(e);
-}

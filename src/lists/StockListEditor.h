@@ -50,7 +50,6 @@ protected:
     // Runs inside Save's transaction, after the column is stored.
     virtual void afterSave() {}
 
-    void showEvent(QShowEvent* e) override;
 
     std::unique_ptr<Ui::StockListEditor> ui;
     const Kind kind_;
@@ -59,5 +58,4 @@ private:
     void fill(ListBox* list, const QString& sql);
     void move(ListBox* from, ListBox* to, bool belowSelection);
     FormRegistration registration_{this};
-    bool placed_ = false;
 };

@@ -12,7 +12,6 @@
 #include "frmMain.h"
 #include "ui_frmPrintList.h"
 
-#include <QShowEvent>
 #include <QStringListModel>
 #include <QStyle>
 #include <algorithm>
@@ -28,6 +27,7 @@ frmPrintList::frmPrintList() : ui(std::make_unique<Ui::frmPrintList>()), model_(
     ui->lstPrintDrinks->setSelectionMode(QAbstractItemView::MultiSelection);
     ui->lstPrintDrinks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     UnloadOnClose(this);
+    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
 
     connect(ui->Command1, &QPushButton::clicked, this, Guard([this] { Command1_Click(); }));
     connect(ui->Command2, &QPushButton::clicked, this, Guard([this] { Command2_Click(); }));
@@ -160,11 +160,4 @@ void frmPrintList::cmdPrintIndex_Click() {
                vbOKOnly, QStringLiteral("Drinks Not Found"));
 }
 
-void frmPrintList::showEvent(QShowEvent* e) {
-    if (!placed_ && !e->spontaneous()) {
-        placed_ = true;
-        CenterOnOwner(this, MainForm());
-    }
-    QDialog::showEvent(e);
-}
 

@@ -34,13 +34,9 @@ public:
     void cmdPrintRegular_Click();
     void cmdPrintIndex_Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     std::unique_ptr<Ui::frmPrintList> ui;
     QStringListModel* model_;
     QueueFile queue_;  // print.que while the window writes it
     FormRegistration registration_{this};
-    bool placed_ = false;
 };

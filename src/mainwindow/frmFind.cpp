@@ -16,9 +16,7 @@
 #include "frmMain.h"
 #include "ui_frmFind.h"
 
-#include <QCloseEvent>
 #include <QLabel>
-#include <QShowEvent>
 #include <algorithm>
 #include <array>
 #include <string>
@@ -96,6 +94,11 @@ frmFind::frmFind() : ui(std::make_unique<Ui::frmFind>()) {
 
     Timer1.setInterval(1500);
     Timer1.start();
+    // Closing, by its button, Esc or the close box, unloads: the next
+    // opening starts afresh.
+    UnloadOnClose(this);
+    connect(this, &QDialog::finished, &Timer1, &QTimer::stop);
+    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
     // A failed load is reported and leaves the window open as far as it got.
     RunGuarded([this] { Form_Load(); });
 }
@@ -278,22 +281,3 @@ void frmFind::lstFind_Click() {
 }
 
 void frmFind::Command1_Click() { Forms::Unload(this); }
-
-void frmFind::showEvent(QShowEvent* e) {
-    if (!placed_ && !e->spontaneous()) {
-        placed_ = true;
-        if (frmMain* main = MainForm(); main && main->isVisible()) CenterOnOwner(this, main);
-    }
-    QDialog::showEvent(e);
-}
-
-void frmFind::closeEvent(QCloseEvent* e) {
-    // Closing unloads: the next opening starts afresh.
-    Timer1.stop();
-    Forms::remove(this);
-    deleteLater();
-    e->accept();
-}
-
-// Escape closes (and unloads) rather than merely hiding the window.
-void frmFind::reject() { close(); }

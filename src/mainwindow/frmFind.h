@@ -28,11 +28,6 @@ public:
     void Timer1_Timer();
     void Command1_Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
-
 private:
     bool IsInDrinkList(const QString& name);
     int selectedIngredient() const;
@@ -42,7 +37,6 @@ private:
 
     std::unique_ptr<Ui::frmFind> ui;
     FormRegistration registration_{this};
-    bool placed_ = false;
     // The main list's entries and their last positions, during one search.
     class DrinkPositions {
     public:

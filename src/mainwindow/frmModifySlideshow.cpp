@@ -11,9 +11,6 @@
 #include "frmMain.h"
 #include "ui_frmModifySlideshow.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QWindow>
 
 namespace {
 const QString PictureFilter = QStringLiteral("Picture Files|*.bmp;*.gif;**.jpg;*.jepg;*.ico;*.cur;*.rle;*.wmf;*.emf");
@@ -25,6 +22,10 @@ frmModifySlideshow::frmModifySlideshow() : ui(std::make_unique<Ui::frmModifySlid
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(5325 / 15, 3945 / 15);
+    // Esc and the close box unload it too, so the next opening reads the
+    // file afresh.
+    UnloadOnClose(this);
+    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
 
     connect(ui->cmdAddCustom, &QPushButton::clicked, this, Guard([this] { cmdAddCustom_Click(); }));
     connect(ui->cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
@@ -111,27 +112,3 @@ void frmModifySlideshow::cmdExit_Click() {
 }
 
 void frmModifySlideshow::cmdCancel_Click() { Forms::Unload(this); }
-
-void frmModifySlideshow::showEvent(QShowEvent* e) {
-    CenterOnOwner(this, MainForm());
-    QDialog::showEvent(e);
-}
-
-void frmModifySlideshow::closeEvent(QCloseEvent* e) {
-    QDialog::closeEvent(e);
-    // The close box unloads the window too, so the next opening reads the
-    // file afresh.
-    if (e->isAccepted()) {
-        Forms::remove(this);
-        deleteLater();
-    }
-}
-
-void frmModifySlideshow::keyPressEvent(QKeyEvent* e) {
-    // Esc is the Cancel button: it unloads rather than only hiding.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        ui->cmdCancel->click();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}

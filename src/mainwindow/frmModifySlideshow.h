@@ -25,11 +25,6 @@ public:
     void cmdExit_Click();
     void cmdCancel_Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     std::unique_ptr<Ui::frmModifySlideshow> ui;
     FormRegistration registration_{this};

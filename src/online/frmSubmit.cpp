@@ -50,6 +50,7 @@ frmSubmit::frmSubmit() : ui(std::make_unique<Ui::frmSubmit>()) {
     ui->Label2->setText(question());
     ui->StatusBar1->setPanels({460});
     UnloadOnClose(this);
+    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
 
     connect(ui->OKButton, &QPushButton::clicked, this, Guard([this] { OKButton_Click(); }));
     connect(ui->CancelButton, &QPushButton::clicked, this, Guard([this] { CancelButton_Click(); }));
@@ -75,7 +76,6 @@ void frmSubmit::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (activated_) return;
     activated_ = true;
-    if (frmMain* main = MainForm(); main && main->isVisible()) CenterOnOwner(this, main);
     QTimer::singleShot(0, this, Guard([this] { Form_Activate(); }));
 }
 

@@ -59,6 +59,7 @@ frmUpdate::frmUpdate() : ui(std::make_unique<Ui::frmUpdate>()) {
     setFixedSize(5760 / 15, 4785 / 15);
     ui->StatusBar1->setPanels({360});
     UnloadOnClose(this);
+    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
     ui->MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->MSFlexGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -95,7 +96,6 @@ void frmUpdate::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (activated_) return;
     activated_ = true;
-    if (frmMain* main = MainForm(); main && main->isVisible()) CenterOnOwner(this, main);
     // Once the window is up, as activation comes after showing.
     QTimer::singleShot(0, this, Guard([this] { Form_Activate(); }));
 }

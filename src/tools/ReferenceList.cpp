@@ -18,6 +18,7 @@ ReferenceList::ReferenceList(const QString& caption, int widthTwips, int heightT
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(widthTwips / 15, heightTwips / 15);
     UnloadOnClose(this);
+    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
     connect(ui->List1, &ListBox::Click, this, Guard([this] { List1_Click(); }));
 }
 
@@ -34,7 +35,6 @@ void ReferenceList::applyColors() {
 void ReferenceList::showEvent(QShowEvent* e) {
     if (!activated_ && !e->spontaneous()) {
         activated_ = true;
-        CenterOnOwner(this, MainForm());
         RunGuarded([this] { Form_Activate(); });
     }
     QDialog::showEvent(e);

@@ -9,7 +9,6 @@
 #include "frmMain.h"
 #include "ui_frmBAL.h"
 
-#include <QShowEvent>
 
 namespace {
 const QString InvalidInput = QStringLiteral("Invalid Input");
@@ -21,6 +20,7 @@ frmBAL::frmBAL() : ui(std::make_unique<Ui::frmBAL>()) {
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(4410 / 15, 4620 / 15);
     UnloadOnClose(this);
+    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
 
     connect(ui->VScroll1, &QScrollBar::valueChanged, this, Guard([this] { VScroll1_Change(); }));
     connect(ui->cmdCalculate, &QPushButton::clicked, this, Guard([this] { cmdCalculate_Click(); }));
@@ -77,10 +77,3 @@ void frmBAL::cmdCalculate_Click() {
     ui->lblDescription->setText(BloodAlcoholEffect(result.level));
 }
 
-void frmBAL::showEvent(QShowEvent* e) {
-    if (!placed_ && !e->spontaneous()) {
-        placed_ = true;
-        CenterOnOwner(this, MainForm());
-    }
-    QDialog::showEvent(e);
-}

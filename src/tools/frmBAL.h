@@ -20,11 +20,7 @@ public:
     void VScroll1_Change();
     void cmdCalculate_Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     std::unique_ptr<Ui::frmBAL> ui;
     FormRegistration registration_{this};
-    bool placed_ = false;
 };

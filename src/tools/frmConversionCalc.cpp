@@ -9,7 +9,6 @@
 #include "frmMain.h"
 #include "ui_frmConversionCalc.h"
 
-#include <QShowEvent>
 
 namespace {
 constexpr int Milliliter = 21;
@@ -30,6 +29,7 @@ frmConversionCalc::frmConversionCalc() : ui(std::make_unique<Ui::frmConversionCa
         ui->cmbOut->addItem(unit.name);
     }
     UnloadOnClose(this);
+    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
 
     connect(ui->cmdConvert, &QPushButton::clicked, this, Guard([this] { cmdConvert_Click(); }));
 
@@ -75,10 +75,3 @@ void frmConversionCalc::cmdConvert_Click() {
     ui->txtOut->setText(*result);
 }
 
-void frmConversionCalc::showEvent(QShowEvent* e) {
-    if (!placed_ && !e->spontaneous()) {
-        placed_ = true;
-        CenterOnOwner(this, MainForm());
-    }
-    QDialog::showEvent(e);
-}

@@ -19,11 +19,7 @@ public:
     void Form_Load();
     void cmdConvert_Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     std::unique_ptr<Ui::frmConversionCalc> ui;
     FormRegistration registration_{this};
-    bool placed_ = false;
 };

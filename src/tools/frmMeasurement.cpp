@@ -1,12 +1,12 @@
 #include "frmMeasurement.h"
 
+#include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "SchemeColors.h"
 #include "Skip.h"
 #include "frmMain.h"
 #include "ui_frmMeasurement.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -49,6 +49,8 @@ frmMeasurement::frmMeasurement() : ui(std::make_unique<Ui::frmMeasurement>()) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(4320 / 15, 5715 / 15);
+    // Closing, by Esc or the close box, unloads: the next opening fills a new chart.
+    UnloadOnClose(this);
     RunGuarded([this] { Form_Load(); });
 }
 
@@ -86,13 +88,3 @@ void frmMeasurement::showEvent(QShowEvent* e) {
     }
     QDialog::showEvent(e);
 }
-
-void frmMeasurement::closeEvent(QCloseEvent* e) {
-    // Closing unloads: the next opening fills a new chart.
-    Forms::remove(this);
-    deleteLater();
-    e->accept();
-}
-
-// Escape closes (and unloads) rather than merely hiding the window.
-void frmMeasurement::reject() { close(); }

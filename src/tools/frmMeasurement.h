@@ -19,8 +19,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void reject() override;
 
 private:
     std::unique_ptr<Ui::frmMeasurement> ui;
