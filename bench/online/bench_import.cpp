@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 const QString kPassword = QStringLiteral("Bench#123");
@@ -63,8 +62,7 @@ int main(int argc, char** argv) {
     qputenv("POURWISE_HOME", scratch.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", scratch.path().toUtf8());
     QCoreApplication app(argc, argv);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--drinks=", 9) == 0) gDrinks = std::atoi(argv[i] + 9);
+    gDrinks = TakeDrinksArgument(argc, argv, gDrinks);
     benchmark::Initialize(&argc, argv);
     gBase = scratch.filePath("base.dat");
     gWork = scratch.filePath("work.dat");
