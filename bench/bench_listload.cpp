@@ -70,6 +70,12 @@ BENCHMARK(BM_ShowAllDrinks)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 // database, so that every listed drink's row is written.
 void computedView(benchmark::State& state, void (frmMain::*handler)(), const char* column) {
     frmMain& m = mainWindow();
+    // Untimed: the column then holds this view's own listing.
+    if (state.range(0) == 0) {
+        InvalidateStockCaches();
+        InvalidateNonAlcoholicCaches();
+        (m.*handler)();
+    }
     for (auto _ : state) {
         state.PauseTiming();
         InvalidateStockCaches();

@@ -369,12 +369,22 @@ QString Recordset::fieldName(int index) const {
     return stmt_.get() ? QString::fromUtf8(sqlite3_column_name(stmt_.get(), index)) : QString();
 }
 
-QVariant Recordset::field(int index) const {
+int Recordset::columnType(int index) const {
     if (eof_ || !stmt_.get()) throw RuntimeError(Err::NoCurrentRecord);
+    if (index < 0 || index >= sqlite3_column_count(stmt_.get())) throw RuntimeError(Err::ItemNotFound);
+    return sqlite3_column_type(stmt_.get(), index);
+}
+
+bool Recordset::isNull(int index) const { return columnType(index) == SQLITE_NULL; }
+
+std::optional<qint64> Recordset::integer(int index) const {
+    if (columnType(index) != SQLITE_INTEGER) return std::nullopt;
+    return sqlite3_column_int64(stmt_.get(), index);
+}
+
+QVariant Recordset::field(int index) const {
     sqlite3_stmt* st = stmt_.get();
-    if (index < 0 || index >= sqlite3_column_count(st))
-        throw RuntimeError(Err::ItemNotFound);
-    switch (sqlite3_column_type(st, index)) {
+    switch (columnType(index)) {
     case SQLITE_NULL: return QVariant();
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, index)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, index));
@@ -461,6 +471,14 @@ void OpenDrinkDatabase() {
                                    ? QStringLiteral("The drink database '%1' is empty.").arg(path)
                                    : QStringLiteral("'%1' is not a drink database: its tables are missing.").arg(path),
                                SQLITE_NOTADB);
+        // Only speed depends on them: a file that cannot take them (read-only,
+        // held by another program) still opens.
+        try {
+            Transaction tx(db);
+            CreateListIndexes(*db);
+            tx.commit();
+        } catch (const RuntimeError&) {
+        }
         DrinkDatabase = std::move(db);
         openFailureText().clear();
     } catch (const RuntimeError& e) {

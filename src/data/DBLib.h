@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -99,12 +100,17 @@ public:
     QString fieldName(int index) const;
     QVariant field(int index) const;
     QVariant field(const QString& name) const;  // name matched without regard to case
+    // For scans of many rows, without a QVariant per value: whether the
+    // value is null, and an integer value (nullopt for any other kind).
+    bool isNull(int index) const;
+    std::optional<qint64> integer(int index) const;
     QVariant operator[](int index) const { return field(index); }
     QVariant operator[](const QString& name) const { return field(name); }
     void close();
 
 private:
     void step();
+    int columnType(int index) const;  // the engine's storage class, checked like field()
     std::shared_ptr<Database> db_;  // declared first: the statement goes back before the connection can
     StatementHandle stmt_;
     bool eof_ = false;
@@ -162,3 +168,5 @@ EditableRecordsetPtr OpenEditableRecordset(const QString& TableName);
 
 // The tables of a new drink database, with their one Settings row.
 void CreateDrinkSchema(Database& db);
+// The indexes the list views read from, where a file lacks them.
+void CreateListIndexes(Database& db);

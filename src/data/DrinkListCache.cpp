@@ -88,15 +88,20 @@ std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const Ingredie
     RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
     bool sorted = true;
     for (; !rs->eof(); rs->moveNext()) {
-        const QVariant drink = rs->field(0);
-        if (drink.isNull()) continue;  // a line of no drink
         // Whole numbers by the column's type: no general conversion per line.
         // A drink ID beyond 32 bits names no drink.
-        if (drink.typeId() == QMetaType::LongLong && qint32(drink.toLongLong()) != drink.toLongLong()) continue;
-        const qint32 drinkId = drink.typeId() == QMetaType::LongLong ? qint32(drink.toLongLong()) : CLng(drink);
-        const QVariant ing = rs->field(1);
-        const bool null = ing.isNull();
-        const qint64 ingId = null ? 0 : ing.typeId() == QMetaType::LongLong ? ing.toLongLong() : qint64(CLng(ing));
+        qint32 drinkId;
+        if (const std::optional<qint64> n = rs->integer(0)) {
+            if (qint32(*n) != *n) continue;
+            drinkId = qint32(*n);
+        } else if (rs->isNull(0)) {
+            continue;  // a line of no drink
+        } else {
+            drinkId = CLng(rs->field(0));
+        }
+        const std::optional<qint64> ing = rs->integer(1);
+        const bool null = !ing && rs->isNull(1);
+        const qint64 ingId = ing ? *ing : null ? 0 : qint64(CLng(rs->field(1)));
         const bool in = !null && set.contains(ingId);
         // A drink's lines usually stand together: one entry per run of them.
         if (covers.empty() || covers.back().drinkId != drinkId) {
@@ -133,6 +138,24 @@ const LineCover* FindCover(const std::vector<LineCover>& covers, qint32 drinkId)
     const auto at = std::lower_bound(covers.begin(), covers.end(), drinkId,
                                      [](const LineCover& c, qint32 id) { return c.drinkId < id; });
     return at != covers.end() && at->drinkId == drinkId ? &*at : nullptr;
+}
+
+IdPositions::IdPositions(std::vector<qint32> sortedIds) : ids_(std::move(sortedIds)) {
+    if (ids_.empty()) return;
+    const qint64 span = qint64(ids_.back()) - ids_.front() + 1;
+    if (span > 4 * qint64(ids_.size()) + 1024) return;  // sparse: a table would cost more than it saves
+    base_ = ids_.front();
+    dense_.assign(size_t(span), -1);
+    for (size_t i = 0; i < ids_.size(); ++i) dense_[size_t(qint64(ids_[i]) - base_)] = qint32(i);
+}
+
+qsizetype IdPositions::find(qint32 id) const {
+    if (!dense_.empty()) {
+        const qint64 at = qint64(id) - base_;
+        return at < 0 || at >= qint64(dense_.size()) ? -1 : dense_[size_t(at)];
+    }
+    const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+    return at != ids_.end() && *at == id ? at - ids_.begin() : -1;
 }
 
 namespace {

@@ -47,6 +47,20 @@ std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const Ingredie
 // The entry of a drink, or nullptr when it has no recipe lines.
 const LineCover* FindCover(const std::vector<LineCover>& covers, qint32 drinkId);
 
+// The position of each ID in a sorted list of IDs: looked up at once where
+// the IDs are dense, as the program numbers drinks, by halves otherwise.
+class IdPositions {
+public:
+    explicit IdPositions(std::vector<qint32> sortedIds);
+    qsizetype find(qint32 id) const;  // -1 when absent
+    bool contains(qint32 id) const { return find(id) >= 0; }
+
+private:
+    std::vector<qint32> ids_;
+    qint32 base_ = 0;
+    std::vector<qint32> dense_;  // position by id - base_, -1 for none
+};
+
 // Stores the given drink-list entries (decoded names) as the cached view of
 // FlagColumn and marks it valid. Yields after entries 0, 10, 20, ...
 void CacheDrinkList(const QString& FlagColumn, const QStringList& entries);

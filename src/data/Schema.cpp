@@ -87,4 +87,17 @@ CREATE TABLE Settings (
   CurrentStockNonAlcoholicUpdate INTEGER NOT NULL DEFAULT 0 CHECK (CurrentStockNonAlcoholicUpdate IN (0, 1)));
 INSERT INTO Settings DEFAULT VALUES;
 )"));
+    CreateListIndexes(db);
+}
+
+// One small index per cached view, holding only the drinks its column marks:
+// the cached view reads its names from it alone, and a computed view finds
+// what the column marked without reading the whole table. Files made before
+// them get them when opened.
+void CreateListIndexes(Database& db) {
+    db.executeScript(QStringLiteral(R"(
+CREATE INDEX IF NOT EXISTS DrinksCurrentStock ON Drinks(CurrentStock, Name) WHERE CurrentStock=1;
+CREATE INDEX IF NOT EXISTS DrinksNonAlcoholic ON Drinks(NonAlcoholic, Name) WHERE NonAlcoholic=1;
+CREATE INDEX IF NOT EXISTS DrinksCurrentStockNonAlcoholic ON Drinks(CurrentStockNonAlcoholic, Name) WHERE CurrentStockNonAlcoholic=1;
+)"));
 }

@@ -187,15 +187,17 @@ void frmFind::search() {
     const QString search = ui->TextSearch->text().toUpper();
     if (category == QLatin1String("Description")) {
         EncodedUpperMatcher directions(search);
+        std::vector<qint32> found;
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Description, Name FROM Drinks"));
         for (; !rs->eof(); rs->moveNext()) {
             if (directions.matches(rs->field(0).toString())) {
-                const QString name = DecodeText(rs->field(1));
-                if (IsInDrinkList(name)) ui->lstFind->AddItem(name);
+                const qsizetype at = drinkListPosition(DecodeText(rs->field(1)));
+                if (at >= 0) found.push_back(qint32(at));
             }
             stepProgress(counter++);
         }
         rs->close();
+        addFound(found);
     } else if (category == QLatin1String("Drinks")) {
         const frmMain* main = MainForm();
         const QStringList entries = main ? main->lstDrinks()->items() : QStringList();
@@ -217,13 +219,15 @@ void frmFind::search() {
         RecordsetPtr count = OpenReadOnlyRecordset("SELECT COUNT(Drinks.Name)" + from, {id});
         setMaximum(CDbl(count->field(0)) + 2);
         count->close();
+        std::vector<qint32> found;
         RecordsetPtr rs = OpenReadOnlyRecordset("SELECT DISTINCT Drinks.Name" + from, {id});
         for (; !rs->eof(); rs->moveNext()) {
-            const QString name = DecodeText(rs->field(0));
-            if (IsInDrinkList(name)) ui->lstFind->AddItem(name);
+            const qsizetype at = drinkListPosition(DecodeText(rs->field(0)));
+            if (at >= 0) found.push_back(qint32(at));
             stepProgress(counter++);
         }
         rs->close();
+        addFound(found);
     }
     setProgress(1);
     ui->StatusBar1->setPanelText(1, QStringLiteral("Searching Completed"));
@@ -233,36 +237,59 @@ void frmFind::search() {
 // for the name's first capital letter. The list is read once per search into
 // an open-addressed table of positions: each name's last position answers
 // both questions.
-bool frmFind::IsInDrinkList(const QString& name) {
+qsizetype frmFind::drinkListPosition(const QString& name) {
     if (!drinkList_) {
         drinkList_ = std::make_unique<DrinkPositions>();
         if (const frmMain* main = MainForm()) drinkList_->fill(main->lstDrinks()->items());
     }
     const qsizetype at = drinkList_->lastPosition(name);
-    if (at < 0) return false;
+    if (at < 0) return -1;
     qsizetype start = 0;
     if (!name.isEmpty() && name.at(0) >= QLatin1Char('A') && name.at(0) <= QLatin1Char('Z'))
         start = LetterIndex[size_t(name.at(0).unicode() - 'A' + 1)];
-    return at >= start;
+    return at >= start ? at : -1;
+}
+
+// In the main list's order the found names need no sorting of their own
+// when the sorted list takes them; a drink found twice is listed twice.
+void frmFind::addFound(std::vector<qint32>& positions) {
+    std::sort(positions.begin(), positions.end());
+    for (qint32 at : positions) ui->lstFind->AddItem(drinkList_->entry(at));
 }
 
 void frmFind::DrinkPositions::fill(const QStringList& list) {
     entries_ = list;
     size_t size = 16;
     while (size < size_t(list.size()) * 2) size *= 2;
-    slots_.assign(size, -1);
-    for (qsizetype i = 0; i < list.size(); ++i) slots_[slot(list.at(i))] = qint32(i);  // a later duplicate wins
+    slots_.assign(size, Slot{0, -1, 0, 0});
+    text_.clear();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString& name = list.at(i);
+        const size_t hash = qHash(QStringView(name));
+        Slot& s = slots_[slot(name, hash)];
+        if (s.position < 0) {
+            s = {quint32(hash), 0, quint32(text_.size()), quint32(name.size())};
+            text_.append(reinterpret_cast<const char16_t*>(name.utf16()), size_t(name.size()));
+        }
+        s.position = qint32(i);  // a later duplicate wins
+    }
 }
 
 // The slot holding the name, or the empty one where it would go.
-size_t frmFind::DrinkPositions::slot(const QString& name) const {
+size_t frmFind::DrinkPositions::slot(QStringView name, size_t hash) const {
     const size_t mask = slots_.size() - 1;
-    for (size_t s = qHash(name) & mask;; s = (s + 1) & mask)
-        if (slots_[s] < 0 || entries_.at(slots_[s]) == name) return s;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.position < 0) return i;
+        if (s.hash == quint32(hash) && s.length == size_t(name.size()) &&
+            std::equal(name.utf16(), name.utf16() + name.size(), text_.data() + s.offset))
+            return i;
+    }
 }
 
-qsizetype frmFind::DrinkPositions::lastPosition(const QString& name) const {
-    return slots_.empty() ? -1 : slots_[slot(name)];
+qsizetype frmFind::DrinkPositions::lastPosition(QStringView name) const {
+    if (slots_.empty()) return -1;
+    return slots_[slot(name, qHash(name))].position;
 }
 
 void frmFind::lstFind_Click() {

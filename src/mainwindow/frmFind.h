@@ -29,7 +29,11 @@ public:
     void Command1_Click();
 
 private:
-    bool IsInDrinkList(const QString& name);
+    bool IsInDrinkList(const QString& name) { return drinkListPosition(name) >= 0; }
+    // The main-list position that makes the name count as in the list, or -1.
+    qsizetype drinkListPosition(const QString& name);
+    // The main list's entries at these positions, added in the list's order.
+    void addFound(std::vector<qint32>& positions);
     int selectedIngredient() const;
     void search();
     void setProgress(int value);
@@ -41,12 +45,21 @@ private:
     class DrinkPositions {
     public:
         void fill(const QStringList& list);
-        qsizetype lastPosition(const QString& name) const;  // -1 when absent
+        qsizetype lastPosition(QStringView name) const;  // -1 when absent
+        const QString& entry(qsizetype position) const { return entries_.at(position); }
 
     private:
-        size_t slot(const QString& name) const;
+        struct Slot {
+            quint32 hash;
+            qint32 position;  // -1 for an empty slot
+            quint32 offset, length;  // of the text in text_
+        };
+        size_t slot(QStringView name, size_t hash) const;
         QStringList entries_;
-        std::vector<qint32> slots_;  // positions by hash, -1 for an empty slot
+        // Every entry end to end: a probe compares here, not through each
+        // entry's own allocation, and a differing hash skips the compare.
+        std::u16string text_;
+        std::vector<Slot> slots_;
     };
     std::unique_ptr<DrinkPositions> drinkList_;
 };

@@ -40,16 +40,23 @@ int firstCount(const QString& sql) {
     return n;
 }
 
-// A column's whole number or Boolean as CLng and CBool read it, without
-// their general conversion for the integers a column usually holds.
-qint32 wholeNumber(const QVariant& v) {
-    if (v.typeId() == QMetaType::LongLong) {
-        const qint64 n = v.toLongLong();
-        if (qint32(n) == n) return qint32(n);
-    }
-    return CLng(v);
+// A column's whole number as CLng reads it, without its general conversion
+// for the integers a column usually holds.
+qint32 wholeNumber(const Recordset& rs, int index) {
+    if (const std::optional<qint64> n = rs.integer(index))
+        if (qint32(*n) == *n) return qint32(*n);
+    return CLng(rs.field(index));
 }
-bool truth(const QVariant& v) { return v.typeId() == QMetaType::LongLong ? v.toLongLong() != 0 : CBool(v); }
+
+// The IDs a query lists, in order.
+std::vector<qint32> readIds(const QString& sql) {
+    std::vector<qint32> ids;
+    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
+    for (; !rs->eof(); rs->moveNext()) ids.push_back(wholeNumber(*rs, 0));
+    rs->close();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 
 void setMaximum(QProgressBar* bar, double expected, int margin) {
     const double max = expected + margin;
@@ -231,56 +238,63 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
     const std::vector<LineCover> covers =
         CoverRecipeLines(set, countStockLines ? (viewCode == 2 ? set : ReadIngredientIds(true, false)) : IngredientIds());
 
-    // One pass over the drinks: the candidates, the bar's size, and which
-    // rows of the cache column the view changes. The column ends marking
-    // exactly the listed drinks, so the computed and the cached view agree
-    // even where two drinks share a name.
-    struct Row {
+    // The drinks the column marks now, and for view 4 the cached
+    // non-alcoholic ones: each from its view's small index.
+    const IdPositions flagged(readIds("SELECT ID FROM Drinks WHERE " + flag + "=1"));
+    const IdPositions nonAlcoholic(fromNonAlcoholic ? readIds(QStringLiteral("SELECT ID FROM Drinks WHERE NonAlcoholic=1"))
+                                                    : std::vector<qint32>());
+    std::vector<qint32> coverIds;
+    coverIds.reserve(covers.size());
+    for (const LineCover& c : covers) coverIds.push_back(c.drinkId);
+    const IdPositions coverAt(std::move(coverIds));
+
+    // One pass over every drink's ID and name, which the name index holds
+    // without the table: the candidates, the bar's size, and which rows of
+    // the cache column the view changes. The column ends marking exactly the
+    // listed drinks, so the computed and the cached view agree even where
+    // two drinks share a name.
+    struct Listed {
         qint32 id;
-        bool candidate, listed, flagged;
-        QVariant name;  // of a listed drink
+        QVariant name;  // as stored
     };
-    std::vector<Row> rows;
+    std::vector<Listed> listed;
+    qint64 candidates = 0;
+    QList<qint32> mark, unmark;
     double expected = 0;
     {
-        // Only the columns this view reads; the name only of a listed drink.
-        RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID, " + flag + ", Name IS NULL, Name" +
-                                                (fromNonAlcoholic ? QStringLiteral(", NonAlcoholic") : QString()) +
-                                                " FROM Drinks");
-        // The drinks come in ID order as the covers do: the next cover is
-        // usually the drink's own, without a search.
-        size_t next = 0;
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID, Name FROM Drinks"));
         for (; !rs->eof(); rs->moveNext()) {
-            const qint32 id = wholeNumber(rs->field(0));
-            const LineCover* cover;
-            if (next < covers.size() && covers[next].drinkId == id) {
-                cover = &covers[next++];
-            } else {
-                cover = FindCover(covers, id);
-                if (cover) next = size_t(cover - covers.data()) + 1;
-            }
-            const bool candidate = fromNonAlcoholic ? truth(rs->field(4)) : cover && cover->any;
+            const qint32 id = wholeNumber(*rs, 0);
+            const qsizetype at = coverAt.find(id);
+            const LineCover* cover = at >= 0 ? &covers[size_t(at)] : nullptr;
+            const bool candidate = fromNonAlcoholic ? nonAlcoholic.contains(id) : cover && cover->any;
             if (viewCode == 3 || (fromNonAlcoholic && candidate))
                 ++expected;  // every drink, or every cached non-alcoholic one
-            else if (!fromNonAlcoholic && cover && !truth(rs->field(2)))
+            else if (!fromNonAlcoholic && cover && !rs->isNull(1))
                 expected += cover->counted;
-            const bool listed = candidate && cover && cover->all;
-            rows.push_back({id, candidate, listed, truth(rs->field(1)), listed ? rs->field(3) : QVariant()});
+            const bool isListed = candidate && cover && cover->all;
+            if (candidate) ++candidates;
+            if (isListed) listed.push_back({id, rs->field(1)});
+            const bool isFlagged = flagged.contains(id);
+            if (isListed && !isFlagged) mark.append(id);
+            if (!isListed && isFlagged) unmark.append(id);
         }
         rs->close();
     }
     setMaximum(bar, expected, 100);
 
+    // The bar steps once per candidate tested; the listed drinks go in
+    // first, in ID order.
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.id < b.id; });
     ListBox* list = lstDrinks();
-    QList<qint32> mark, unmark;
-    for (const Row& r : rows) {
-        if (r.candidate) {
-            if (r.listed) list->AddItem(DecodeText(r.name));
-            countRow(outputToSplashScreen);
-        }
-        if (r.listed && !r.flagged) mark.append(r.id);
-        if (!r.listed && r.flagged) unmark.append(r.id);
+    for (const Listed& l : listed) {
+        list->AddItem(DecodeText(l.name));
+        countRow(outputToSplashScreen);
     }
+    for (qint64 i = qint64(listed.size()); i < candidates; ++i) countRow(outputToSplashScreen);
+    // In ID order, each batch of the write touches neighbouring pages.
+    std::sort(mark.begin(), mark.end());
+    std::sort(unmark.begin(), unmark.end());
     CacheDrinkListChanges(flag, list->ListCount(), mark, unmark);
     endLoad(true, true);
 }

@@ -174,6 +174,27 @@ TEST_F(CacheTest, RecipeLineCoverAgreesWithTheDrinkTests) {
     EXPECT_EQ(FindCover(covers, 50), nullptr);
 }
 
+// Dense IDs are looked up in a table, sparse ones by halves: both answer alike.
+TEST(IdPositionsTest, FindsEachIdsPositionDenseOrSparse) {
+    const struct {
+        const char* what;
+        std::vector<qint32> ids;
+    } cases[] = {
+        {"none", {}},
+        {"dense", {-3, -1, 0, 1, 2, 5, 8, 9}},
+        {"sparse", {-2147483647 - 1, -5, 7, 100000, 2147483647}},
+    };
+    const qint32 probes[] = {-2147483647 - 1, -4, -3, -1, 0, 3, 5, 9, 10, 100000, 2147483647};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const IdPositions positions(c.ids);
+        for (qint32 probe : probes) {
+            const auto at = std::find(c.ids.begin(), c.ids.end(), probe);
+            EXPECT_EQ(positions.find(probe), at == c.ids.end() ? -1 : at - c.ids.begin()) << probe;
+        }
+    }
+}
+
 TEST_F(CacheTest, AMissingSettingsRowMeansNoValidCacheAndComesBack) {
     ExecuteSQL("DELETE FROM Settings");
     EXPECT_FALSE(IsDrinkListCached("CurrentStock"));

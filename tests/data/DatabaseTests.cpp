@@ -39,6 +39,43 @@ TEST_F(DatabaseTest, FieldsByIndexOrNameWithoutCaseAndNullKept) {
     EXPECT_THROW(rs->field(0), RuntimeError);
 }
 
+// The reads for long scans answer as field() does.
+TEST_F(DatabaseTest, ScansReadIntegersAndNullsAsTheyAreStored) {
+    openDatabase();
+    ExecuteSQL("CREATE TEMP TABLE T (N INTEGER, X)");
+    ExecuteSQL("INSERT INTO T VALUES (1, 7), (2, NULL), (3, 'abc'), (4, 2.5), (5, 1099511627776)");
+    const struct {
+        bool null;
+        std::optional<qint64> integer;
+    } expected[] = {{false, 7}, {true, std::nullopt}, {false, std::nullopt}, {false, std::nullopt}, {false, 1099511627776}};
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT X FROM T ORDER BY N");
+    for (const auto& e : expected) {
+        ASSERT_FALSE(rs->eof());
+        EXPECT_EQ(rs->isNull(0), e.null);
+        EXPECT_EQ(rs->integer(0), e.integer);
+        EXPECT_EQ(rs->isNull(0), rs->field(0).isNull());
+        EXPECT_THROW(rs->integer(1), RuntimeError);
+        rs->moveNext();
+    }
+    EXPECT_TRUE(rs->eof());
+    EXPECT_THROW(rs->isNull(0), RuntimeError);
+}
+
+// A file written before the cached views had their indexes gets them when
+// the program opens it.
+TEST_F(DatabaseTest, AFileWithoutTheViewIndexesGetsThemWhenOpened) {
+    openDatabase();
+    const QString names = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                          "('DrinksCurrentStock', 'DrinksNonAlcoholic', 'DrinksCurrentStockNonAlcoholic')";
+    ExecuteSQL("DROP INDEX DrinksCurrentStock");
+    ExecuteSQL("DROP INDEX DrinksNonAlcoholic");
+    ExecuteSQL("DROP INDEX DrinksCurrentStockNonAlcoholic");
+    EXPECT_EQ(OpenReadOnlyRecordset(names)->field(0).toInt(), 0);
+    DrinkDatabase.reset();
+    OpenDrinkDatabase();
+    EXPECT_EQ(OpenReadOnlyRecordset(names)->field(0).toInt(), 3);
+}
+
 TEST_F(DatabaseTest, NamesWithQuotesAreBoundParameters) {
     openDatabase();
     const QString name = "BARTENDER'S \"SPECIAL\"; DROP TABLE DRINKS";

@@ -119,6 +119,16 @@ TEST_F(FindTest, EachCategorySearchesOnlyTheCurrentView) {
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
 }
 
+// Results come in the main list's order. Two drinks of one name are each
+// found by their directions; by an ingredient the names are distinct.
+TEST_F(FindTest, EveryDrinkFoundIsListedInOrderTwinsTwice) {
+    addDrink("MANHATTAN", "Stir with ice.");
+    addDrink("ALPHA", "Stir with ice.");
+    main->mnuView_ShowAllDrinks_Click();
+    EXPECT_EQ(search("Description", "stir with"), QStringList({"ALPHA", "MANHATTAN", "MANHATTAN", "VIRGIN MARY"}));
+    EXPECT_EQ(search("Ingredients", "", "Gin"), QStringList({"ALPHA", "GIN AND TONIC", "MANHATTAN"}));
+}
+
 TEST_F(FindTest, DrinkWithTwoLinesOfTheIngredientIsListedOnce) {
     AddDrinkIngredient(DrinkIdOf("MANHATTAN"), qint16(FindIngredientID("Bitters")), "1 dash");
     EXPECT_EQ(search("Ingredients", "", "Bitters"), QStringList({"MANHATTAN"}));

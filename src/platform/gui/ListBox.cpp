@@ -109,7 +109,10 @@ bool LessNoCase(const QString& a, const QString& b) {
 }
 
 void SortNoCase(QStringList& texts) {
-    if (texts.size() < 2) return;
+    // Texts already in order (a list's entries taken in its order) are
+    // checked in one pass instead of sorted; any other stops at its first
+    // misplaced text.
+    if (std::is_sorted(texts.begin(), texts.end(), LessNoCase)) return;
     struct Keyed {
         quint64 key;
         qsizetype index;
