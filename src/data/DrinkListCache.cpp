@@ -5,6 +5,8 @@
 #include "RuntimeError.h"
 #include "TickCount.h"
 
+#include <limits>
+
 namespace {
 bool drinkTest(qint32 DrinkID, HashTable& set) {
     RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT IngID FROM DrinkInfo WHERE DrinkID =?"), {DrinkID});
@@ -83,53 +85,67 @@ IngredientIds ReadIngredientIds(bool StockOnly, bool StockAndNonAlcohol) {
     return ids;
 }
 
+// The engine reads the lines from the ingredient index, which holds both
+// columns: far fewer pages than the table, in ingredient order. Each line is
+// kept as its drink and two bits, then summed per drink: in a table by drink
+// ID where the IDs are dense, as the program numbers drinks, else by sorting.
 std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const IngredientIds& counted) {
-    std::vector<LineCover> covers;
-    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
-    bool sorted = true;
-    for (; !rs->eof(); rs->moveNext()) {
-        // Whole numbers by the column's type: no general conversion per line.
-        // A drink ID beyond 32 bits names no drink.
+    struct Line {
         qint32 drinkId;
-        if (const std::optional<qint64> n = rs->integer(0)) {
-            if (qint32(*n) != *n) continue;
-            drinkId = qint32(*n);
-        } else if (rs->isNull(0)) {
-            continue;  // a line of no drink
-        } else {
-            drinkId = CLng(rs->field(0));
-        }
-        const std::optional<qint64> ing = rs->integer(1);
-        const bool null = !ing && rs->isNull(1);
-        const qint64 ingId = ing ? *ing : null ? 0 : qint64(CLng(rs->field(1)));
-        const bool in = !null && set.contains(ingId);
-        // A drink's lines usually stand together: one entry per run of them.
-        if (covers.empty() || covers.back().drinkId != drinkId) {
-            if (!covers.empty() && covers.back().drinkId > drinkId) sorted = false;
-            covers.push_back({drinkId, false, true, 0});
-        }
-        LineCover& c = covers.back();
-        c.any = c.any || in;
-        c.all = c.all && in;
-        if (!null && counted.contains(ingId)) ++c.counted;
-    }
-    rs->close();
-    if (!sorted) {
-        std::stable_sort(covers.begin(), covers.end(),
-                         [](const LineCover& a, const LineCover& b) { return a.drinkId < b.drinkId; });
-        // Runs of one drink merged into one entry.
-        std::vector<LineCover> merged;
-        for (const LineCover& c : covers) {
-            if (!merged.empty() && merged.back().drinkId == c.drinkId) {
-                LineCover& m = merged.back();
-                m.any = m.any || c.any;
-                m.all = m.all && c.all;
-                m.counted += c.counted;
+        bool in, counted;
+    };
+    std::vector<Line> lines;
+    qint32 low = std::numeric_limits<qint32>::max(), high = std::numeric_limits<qint32>::min();
+    {
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
+        for (; !rs->eof(); rs->moveNext()) {
+            // Whole numbers by the column's type: no general conversion per line.
+            // A drink ID beyond 32 bits names no drink.
+            qint32 drinkId;
+            if (const std::optional<qint64> n = rs->integer(0)) {
+                if (qint32(*n) != *n) continue;
+                drinkId = qint32(*n);
+            } else if (rs->isNull(0)) {
+                continue;  // a line of no drink
             } else {
-                merged.push_back(c);
+                drinkId = CLng(rs->field(0));
             }
+            const std::optional<qint64> ing = rs->integer(1);
+            const bool null = !ing && rs->isNull(1);
+            const qint64 ingId = ing ? *ing : null ? 0 : qint64(CLng(rs->field(1)));
+            lines.push_back({drinkId, !null && set.contains(ingId), !null && counted.contains(ingId)});
+            low = std::min(low, drinkId);
+            high = std::max(high, drinkId);
         }
-        covers = std::move(merged);
+        rs->close();
+    }
+    std::vector<LineCover> covers;
+    if (lines.empty()) return covers;
+
+    const qint64 span = qint64(high) - low + 1;
+    if (span <= 4 * qint64(lines.size()) + 1024) {
+        struct Sum {
+            qint32 lines = 0, in = 0, counted = 0;
+        };
+        std::vector<Sum> sums(static_cast<size_t>(span));
+        for (const Line& l : lines) {
+            Sum& sum = sums[size_t(qint64(l.drinkId) - low)];
+            ++sum.lines;
+            sum.in += l.in;
+            sum.counted += l.counted;
+        }
+        for (size_t i = 0; i < sums.size(); ++i)
+            if (const Sum& sum = sums[i]; sum.lines > 0)
+                covers.push_back({qint32(low + qint64(i)), sum.in > 0, sum.in == sum.lines, sum.counted});
+        return covers;
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.drinkId < b.drinkId; });
+    for (const Line& l : lines) {
+        if (covers.empty() || covers.back().drinkId != l.drinkId) covers.push_back({l.drinkId, false, true, 0});
+        LineCover& c = covers.back();
+        c.any = c.any || l.in;
+        c.all = c.all && l.in;
+        c.counted += l.counted;
     }
     return covers;
 }

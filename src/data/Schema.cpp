@@ -65,7 +65,7 @@ CREATE TABLE DrinkInfo (
   IngID INTEGER CHECK (IngID BETWEEN -32768 AND 32767),
   Amount TEXT);
 CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);
-CREATE INDEX DrinkInfoIngID ON DrinkInfo(IngID);
+CREATE INDEX DrinkInfoIngredientDrink ON DrinkInfo(IngID, DrinkID);
 CREATE TABLE Ingredients (
   ID INTEGER PRIMARY KEY,
   Ingredient TEXT COLLATE NOCASE,
@@ -90,12 +90,16 @@ INSERT INTO Settings DEFAULT VALUES;
     CreateListIndexes(db);
 }
 
-// One small index per cached view, holding only the drinks its column marks:
-// the cached view reads its names from it alone, and a computed view finds
-// what the column marked without reading the whole table. Files made before
-// them get them when opened.
+// A computed view reads every recipe line's drink and ingredient from the
+// first index alone (it replaces one on the ingredient alone). The others
+// are one small index per cached view, holding only the drinks its column
+// marks: the cached view reads its names from it alone, and a computed view
+// finds what the column marked without reading the whole table. Files made
+// before them get them when opened.
 void CreateListIndexes(Database& db) {
     db.executeScript(QStringLiteral(R"(
+CREATE INDEX IF NOT EXISTS DrinkInfoIngredientDrink ON DrinkInfo(IngID, DrinkID);
+DROP INDEX IF EXISTS DrinkInfoIngID;
 CREATE INDEX IF NOT EXISTS DrinksCurrentStock ON Drinks(CurrentStock, Name) WHERE CurrentStock=1;
 CREATE INDEX IF NOT EXISTS DrinksNonAlcoholic ON Drinks(NonAlcoholic, Name) WHERE NonAlcoholic=1;
 CREATE INDEX IF NOT EXISTS DrinksCurrentStockNonAlcoholic ON Drinks(CurrentStockNonAlcoholic, Name) WHERE CurrentStockNonAlcoholic=1;

@@ -31,31 +31,42 @@ bool inStr(const QString& text, const QString& part) { return !text.isEmpty() &&
 
 constexpr qsizetype kMaxTextLength = 32767;
 
-// Tests stored (encoded) text for a part as DecodeText(text).toUpper() would,
-// without decoding or upper-casing a copy of every drink's directions: each
-// stored character's upper-case decoded form comes from a table built once,
-// into one buffer kept between rows.
-class EncodedUpperMatcher {
+// Stored (encoded) text read through tables built once, into buffers kept
+// between rows, instead of decoding and upper-casing new strings per drink:
+// each stored unit's decoded character, and that character upper-cased.
+class StoredText {
 public:
-    explicit EncodedUpperMatcher(const QString& part) : part_(part) {}
-    bool matches(const QString& stored) {
+    // DecodeText(stored).toUpper() contains `part` (an empty text never does).
+    bool contains(const QString& stored, const QString& part) {
         if (stored.isEmpty()) return false;
-        if (stored.size() > kMaxTextLength) throw RuntimeError(Err::Overflow);  // as DecodeText would
+        check(stored);
         const Table& t = table();
-        buffer_.clear();
+        upper_.clear();
         for (QChar c : stored) {
             const auto& upper = t.upper[t.decoded[c.unicode()]];
-            buffer_.push_back(upper[0]);
-            if (upper[1]) buffer_.push_back(upper[1]);
+            upper_.push_back(upper[0]);
+            if (upper[1]) upper_.push_back(upper[1]);
         }
-        return QStringView(buffer_.data(), qsizetype(buffer_.size())).contains(part_);
+        return QStringView(upper_.data(), qsizetype(upper_.size())).contains(part);
+    }
+    // DecodeText(stored), valid until the next call.
+    QStringView decode(const QString& stored) {
+        check(stored);
+        const Table& t = table();
+        decoded_.clear();
+        for (QChar c : stored) decoded_.push_back(t.character[t.decoded[c.unicode()]]);
+        return QStringView(decoded_.data(), qsizetype(decoded_.size()));
     }
 
 private:
     struct Table {
-        std::array<unsigned char, 65536> decoded;       // stored unit -> decoded code page byte
+        std::array<unsigned char, 65536> decoded;        // stored unit -> decoded code page byte
+        std::array<char16_t, 256> character;             // byte -> its character
         std::array<std::array<char16_t, 2>, 256> upper;  // byte -> its character upper-cased (ß is two)
     };
+    static void check(const QString& stored) {
+        if (stored.size() > kMaxTextLength) throw RuntimeError(Err::Overflow);  // as DecodeText would
+    }
     static const Table& table() {
         static const Table t = [] {
             Table t{};
@@ -64,6 +75,7 @@ private:
                 t.decoded[size_t(u)] = static_cast<unsigned char>(CodePage::ansiCode(decoded.at(0)));
             }
             for (int b = 0; b < 256; ++b) {
+                t.character[size_t(b)] = CodePage::ansiChar(b).unicode();
                 const QString upper = QString(CodePage::ansiChar(b)).toUpper();
                 t.upper[size_t(b)] = {upper.at(0).unicode(), upper.size() > 1 ? upper.at(1).unicode() : char16_t(0)};
             }
@@ -71,8 +83,7 @@ private:
         }();
         return t;
     }
-    QString part_;
-    std::u16string buffer_;
+    std::u16string upper_, decoded_;
 };
 }  // namespace
 
@@ -186,12 +197,13 @@ void frmFind::search() {
     const QString category = ui->cmbFind->currentText();
     const QString search = ui->TextSearch->text().toUpper();
     if (category == QLatin1String("Description")) {
-        EncodedUpperMatcher directions(search);
+        StoredText text;
         std::vector<qint32> found;
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Description, Name FROM Drinks"));
         for (; !rs->eof(); rs->moveNext()) {
-            if (directions.matches(rs->field(0).toString())) {
-                const qsizetype at = drinkListPosition(DecodeText(rs->field(1)));
+            if (text.contains(rs->field(0).toString(), search)) {
+                const QVariant name = rs->field(1);
+                const qsizetype at = drinkListPosition(name.isNull() ? QStringView() : text.decode(name.toString()));
                 if (at >= 0) found.push_back(qint32(at));
             }
             stepProgress(counter++);
@@ -237,7 +249,7 @@ void frmFind::search() {
 // for the name's first capital letter. The list is read once per search into
 // an open-addressed table of positions: each name's last position answers
 // both questions.
-qsizetype frmFind::drinkListPosition(const QString& name) {
+qsizetype frmFind::drinkListPosition(QStringView name) {
     if (!drinkList_) {
         drinkList_ = std::make_unique<DrinkPositions>();
         if (const frmMain* main = MainForm()) drinkList_->fill(main->lstDrinks()->items());

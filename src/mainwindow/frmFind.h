@@ -31,7 +31,7 @@ public:
 private:
     bool IsInDrinkList(const QString& name) { return drinkListPosition(name) >= 0; }
     // The main-list position that makes the name count as in the list, or -1.
-    qsizetype drinkListPosition(const QString& name);
+    qsizetype drinkListPosition(QStringView name);
     // The main list's entries at these positions, added in the list's order.
     void addFound(std::vector<qint32>& positions);
     int selectedIngredient() const;

@@ -150,6 +150,14 @@ TEST_F(CacheTest, RecipeLineCoverAgreesWithTheDrinkTests) {
         {false, false, IsDrinkNonAlcoholic, "Ingredients.NonAlcohol=1"},
         {false, true, IsDrinkInStockNonAlcoholic, "Ingredients.NonAlcohol=1 AND Ingredients.CurrentStock=1"},
     };
+    // Drink IDs close together are summed in a table by ID, far apart by sorting.
+    for (const char* ids : {"dense", "sparse"}) {
+    SCOPED_TRACE(ids);
+    if (QString(ids) == "sparse") {
+        AddDrink(2000000000, "FAR AWAY", 5, "", "", "", "", "", "");
+        AddDrinkIngredient(2000000000, oj, "1 oz");
+        AddDrinkIngredient(2000000000, vodka, "1 oz");
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.candidates);
         const auto set = BuildIngredientSet(c.stockOnly, c.stockAndNonAlcohol);
@@ -165,6 +173,7 @@ TEST_F(CacheTest, RecipeLineCoverAgreesWithTheDrinkTests) {
             EXPECT_EQ(cover && cover->all, c.test(id, *set));
             EXPECT_EQ(cover && cover->any, candidates.contains(id));
         }
+    }
     }
     // Lines in stock are counted per drink, whatever the tested set.
     const std::vector<LineCover> covers = CoverRecipeLines(ReadIngredientIds(false, false), ReadIngredientIds(true, false));
