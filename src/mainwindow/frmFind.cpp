@@ -87,6 +87,84 @@ private:
 };
 }  // namespace
 
+// Texts end to end in one buffer: no allocation per text.
+class TextRun {
+public:
+    void add(QStringView text) {
+        spans_.push_back({quint32(text_.size()), quint32(text.size())});
+        text_.append(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+    }
+    size_t size() const { return spans_.size(); }
+    QStringView at(size_t i) const { return QStringView(text_.data() + spans_[i].first, qsizetype(spans_[i].second)); }
+
+private:
+    std::u16string text_;
+    std::vector<std::pair<quint32, quint32>> spans_;  // offset, length
+};
+
+// The main list's entries in an open-addressed table by text, each with its
+// last position. A probe compares a stored hash first and then the text kept
+// end to end, not through each entry's own allocation.
+class frmFind::DrinkPositions {
+public:
+    explicit DrinkPositions(const QStringList& list) : entries_(list) {
+        size_t size = 16;
+        while (size < size_t(list.size()) * 2) size *= 2;
+        slots_.assign(size, Slot{0, -1, 0, 0});
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QString& name = list.at(i);
+            const size_t hash = qHash(QStringView(name));
+            Slot& s = slots_[slot(name, hash)];
+            if (s.position < 0) {
+                s = {quint32(hash), 0, quint32(text_.size()), quint32(name.size())};
+                text_.add(name);
+            }
+            s.position = qint32(i);  // a later duplicate wins
+        }
+    }
+    const QString& entry(qsizetype position) const { return entries_.at(position); }
+
+    // Each name's last position in the list, -1 where it is not. Names come in no order of the list, so
+    // each probe would wait on memory: the slots of names a little ahead are
+    // fetched while earlier ones are compared.
+    std::vector<qsizetype> lastPositions(const TextRun& names) const {
+        const size_t n = names.size(), mask = slots_.size() - 1;
+        std::vector<size_t> hashes(n);
+        for (size_t i = 0; i < n; ++i) hashes[i] = qHash(names.at(i));
+        std::vector<qsizetype> positions(n);
+        constexpr size_t kAhead = 16;
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) __builtin_prefetch(&slots_[hashes[i + kAhead] & mask]);
+            if (i + kAhead / 2 < n) {
+                const Slot& next = slots_[hashes[i + kAhead / 2] & mask];
+                if (next.position >= 0) __builtin_prefetch(text_.at(next.offset).utf16());
+            }
+            positions[i] = slots_[slot(names.at(i), hashes[i])].position;
+        }
+        return positions;
+    }
+
+private:
+    struct Slot {
+        quint32 hash;
+        qint32 position;  // -1 for an empty slot
+        quint32 offset;   // of the text in text_
+        quint32 length;
+    };
+    // The slot holding the name, or the empty one where it would go.
+    size_t slot(QStringView name, size_t hash) const {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.position < 0) return i;
+            if (s.hash == quint32(hash) && text_.at(s.offset) == name) return i;
+        }
+    }
+    QStringList entries_;
+    TextRun text_;  // each distinct entry once
+    std::vector<Slot> slots_;
+};
+
 frmFind::frmFind() : ui(std::make_unique<Ui::frmFind>()) {
     ui->setupUi(this);
     // Sizable, with minimise and close but no maximise.
@@ -198,13 +276,12 @@ void frmFind::search() {
     const QString search = ui->TextSearch->text().toUpper();
     if (category == QLatin1String("Description")) {
         StoredText text;
-        std::vector<qint32> found;
+        TextRun found;
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Description, Name FROM Drinks"));
         for (; !rs->eof(); rs->moveNext()) {
             if (text.contains(rs->field(0).toString(), search)) {
                 const QVariant name = rs->field(1);
-                const qsizetype at = drinkListPosition(name.isNull() ? QStringView() : text.decode(name.toString()));
-                if (at >= 0) found.push_back(qint32(at));
+                found.add(name.isNull() ? QStringView() : text.decode(name.toString()));
             }
             stepProgress(counter++);
         }
@@ -231,11 +308,10 @@ void frmFind::search() {
         RecordsetPtr count = OpenReadOnlyRecordset("SELECT COUNT(Drinks.Name)" + from, {id});
         setMaximum(CDbl(count->field(0)) + 2);
         count->close();
-        std::vector<qint32> found;
+        TextRun found;
         RecordsetPtr rs = OpenReadOnlyRecordset("SELECT DISTINCT Drinks.Name" + from, {id});
         for (; !rs->eof(); rs->moveNext()) {
-            const qsizetype at = drinkListPosition(DecodeText(rs->field(0)));
-            if (at >= 0) found.push_back(qint32(at));
+            found.add(DecodeText(rs->field(0)));
             stepProgress(counter++);
         }
         rs->close();
@@ -245,63 +321,41 @@ void frmFind::search() {
     ui->StatusBar1->setPanelText(1, QStringLiteral("Searching Completed"));
 }
 
+namespace {
+// The letter index's position for a name's first capital letter.
+qsizetype letterStart(QStringView name) {
+    if (!name.isEmpty() && name.at(0) >= QLatin1Char('A') && name.at(0) <= QLatin1Char('Z'))
+        return LetterIndex[size_t(name.at(0).unicode() - 'A' + 1)];
+    return 0;
+}
+}  // namespace
+
+frmFind::DrinkPositions& frmFind::drinkList() {
+    if (!drinkList_) {
+        const frmMain* main = MainForm();
+        drinkList_ = std::make_unique<DrinkPositions>(main ? main->lstDrinks()->items() : QStringList());
+    }
+    return *drinkList_;
+}
+
 // Exactly an entry of the main list, at or after the letter index's position
 // for the name's first capital letter. The list is read once per search into
-// an open-addressed table of positions: each name's last position answers
-// both questions.
-qsizetype frmFind::drinkListPosition(QStringView name) {
-    if (!drinkList_) {
-        drinkList_ = std::make_unique<DrinkPositions>();
-        if (const frmMain* main = MainForm()) drinkList_->fill(main->lstDrinks()->items());
-    }
-    const qsizetype at = drinkList_->lastPosition(name);
-    if (at < 0) return -1;
-    qsizetype start = 0;
-    if (!name.isEmpty() && name.at(0) >= QLatin1Char('A') && name.at(0) <= QLatin1Char('Z'))
-        start = LetterIndex[size_t(name.at(0).unicode() - 'A' + 1)];
-    return at >= start ? at : -1;
+// a table of positions: each name's last position answers both questions.
+bool frmFind::IsInDrinkList(QStringView name, qsizetype lastPosition) {
+    return lastPosition >= 0 && lastPosition >= letterStart(name);
 }
 
 // In the main list's order the found names need no sorting of their own
 // when the sorted list takes them; a drink found twice is listed twice.
-void frmFind::addFound(std::vector<qint32>& positions) {
-    std::sort(positions.begin(), positions.end());
-    for (qint32 at : positions) ui->lstFind->AddItem(drinkList_->entry(at));
-}
-
-void frmFind::DrinkPositions::fill(const QStringList& list) {
-    entries_ = list;
-    size_t size = 16;
-    while (size < size_t(list.size()) * 2) size *= 2;
-    slots_.assign(size, Slot{0, -1, 0, 0});
-    text_.clear();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QString& name = list.at(i);
-        const size_t hash = qHash(QStringView(name));
-        Slot& s = slots_[slot(name, hash)];
-        if (s.position < 0) {
-            s = {quint32(hash), 0, quint32(text_.size()), quint32(name.size())};
-            text_.append(reinterpret_cast<const char16_t*>(name.utf16()), size_t(name.size()));
-        }
-        s.position = qint32(i);  // a later duplicate wins
-    }
-}
-
-// The slot holding the name, or the empty one where it would go.
-size_t frmFind::DrinkPositions::slot(QStringView name, size_t hash) const {
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& s = slots_[i];
-        if (s.position < 0) return i;
-        if (s.hash == quint32(hash) && s.length == size_t(name.size()) &&
-            std::equal(name.utf16(), name.utf16() + name.size(), text_.data() + s.offset))
-            return i;
-    }
-}
-
-qsizetype frmFind::DrinkPositions::lastPosition(QStringView name) const {
-    if (slots_.empty()) return -1;
-    return slots_[slot(name, qHash(name))].position;
+void frmFind::addFound(const TextRun& names) {
+    DrinkPositions& list = drinkList();
+    const std::vector<qsizetype> positions = list.lastPositions(names);
+    std::vector<qint32> found;
+    found.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        if (IsInDrinkList(names.at(i), positions[i])) found.push_back(qint32(positions[i]));
+    std::sort(found.begin(), found.end());
+    for (qint32 at : found) ui->lstFind->AddItem(list.entry(at));
 }
 
 void frmFind::lstFind_Click() {
