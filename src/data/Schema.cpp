@@ -93,15 +93,15 @@ INSERT INTO Settings DEFAULT VALUES;
 // A computed view reads every recipe line's drink and ingredient from the
 // first index alone (it replaces one on the ingredient alone). The others
 // are one small index per cached view, holding only the drinks its column
-// marks: the cached view reads its names from it alone, and a computed view
-// finds what the column marked without reading the whole table. Files made
-// before them get them when opened.
+// marks, in ID order: a computed view finds what the column marked without
+// reading the whole table, and a view's cache write, which goes in ID order,
+// adds at their end. Files made before them get them when opened.
 void CreateListIndexes(Database& db) {
     db.executeScript(QStringLiteral(R"(
 CREATE INDEX IF NOT EXISTS DrinkInfoIngredientDrink ON DrinkInfo(IngID, DrinkID);
 DROP INDEX IF EXISTS DrinkInfoIngID;
-CREATE INDEX IF NOT EXISTS DrinksCurrentStock ON Drinks(CurrentStock, Name) WHERE CurrentStock=1;
-CREATE INDEX IF NOT EXISTS DrinksNonAlcoholic ON Drinks(NonAlcoholic, Name) WHERE NonAlcoholic=1;
-CREATE INDEX IF NOT EXISTS DrinksCurrentStockNonAlcoholic ON Drinks(CurrentStockNonAlcoholic, Name) WHERE CurrentStockNonAlcoholic=1;
+CREATE INDEX IF NOT EXISTS DrinksCurrentStock ON Drinks(CurrentStock) WHERE CurrentStock=1;
+CREATE INDEX IF NOT EXISTS DrinksNonAlcoholic ON Drinks(NonAlcoholic) WHERE NonAlcoholic=1;
+CREATE INDEX IF NOT EXISTS DrinksCurrentStockNonAlcoholic ON Drinks(CurrentStockNonAlcoholic) WHERE CurrentStockNonAlcoholic=1;
 )"));
 }
