@@ -8,6 +8,10 @@
 #include <limits>
 
 namespace {
+// IDs spread over at most this span are kept in a table by ID, which costs
+// less than it saves; sparser ones are sorted and searched by halves.
+bool denseIds(qint64 span, size_t count) { return span <= 4 * qint64(count) + 1024; }
+
 bool drinkTest(qint32 DrinkID, HashTable& set) {
     RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT IngID FROM DrinkInfo WHERE DrinkID =?"), {DrinkID});
     bool result = false;
@@ -123,7 +127,7 @@ std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const Ingredie
     if (lines.empty()) return covers;
 
     const qint64 span = qint64(high) - low + 1;
-    if (span <= 4 * qint64(lines.size()) + 1024) {
+    if (denseIds(span, lines.size())) {
         struct Sum {
             qint32 lines = 0, in = 0, counted = 0;
         };
@@ -159,7 +163,7 @@ const LineCover* FindCover(const std::vector<LineCover>& covers, qint32 drinkId)
 IdPositions::IdPositions(std::vector<qint32> sortedIds) : ids_(std::move(sortedIds)) {
     if (ids_.empty()) return;
     const qint64 span = qint64(ids_.back()) - ids_.front() + 1;
-    if (span > 4 * qint64(ids_.size()) + 1024) return;  // sparse: a table would cost more than it saves
+    if (!denseIds(span, ids_.size())) return;
     base_ = ids_.front();
     dense_.assign(size_t(span), -1);
     for (size_t i = 0; i < ids_.size(); ++i) dense_[size_t(qint64(ids_[i]) - base_)] = qint32(i);

@@ -88,7 +88,7 @@ private:
 }  // namespace
 
 // Texts end to end in one buffer: no allocation per text.
-class TextRun {
+class frmFind::TextRun {
 public:
     void add(QStringView text) {
         spans_.push_back({quint32(text_.size()), quint32(text.size())});
@@ -110,13 +110,13 @@ public:
     explicit DrinkPositions(const QStringList& list) : entries_(list) {
         size_t size = 16;
         while (size < size_t(list.size()) * 2) size *= 2;
-        slots_.assign(size, Slot{0, -1, 0, 0});
+        slots_.assign(size, Slot{0, -1, 0});
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QString& name = list.at(i);
             const size_t hash = qHash(QStringView(name));
             Slot& s = slots_[slot(name, hash)];
             if (s.position < 0) {
-                s = {quint32(hash), 0, quint32(text_.size()), quint32(name.size())};
+                s = {quint32(hash), 0, quint32(text_.size())};
                 text_.add(name);
             }
             s.position = qint32(i);  // a later duplicate wins
@@ -124,9 +124,9 @@ public:
     }
     const QString& entry(qsizetype position) const { return entries_.at(position); }
 
-    // Each name's last position in the list, -1 where it is not. Names come in no order of the list, so
-    // each probe would wait on memory: the slots of names a little ahead are
-    // fetched while earlier ones are compared.
+    // Each name's last position in the list, -1 where it is not. Names come
+    // in no order of the list, so each probe would wait on memory: the slots
+    // of names a little ahead are fetched while earlier ones are compared.
     std::vector<qsizetype> lastPositions(const TextRun& names) const {
         const size_t n = names.size(), mask = slots_.size() - 1;
         std::vector<size_t> hashes(n);
@@ -137,7 +137,7 @@ public:
             if (i + kAhead < n) __builtin_prefetch(&slots_[hashes[i + kAhead] & mask]);
             if (i + kAhead / 2 < n) {
                 const Slot& next = slots_[hashes[i + kAhead / 2] & mask];
-                if (next.position >= 0) __builtin_prefetch(text_.at(next.offset).utf16());
+                if (next.position >= 0) __builtin_prefetch(text_.at(next.text).utf16());
             }
             positions[i] = slots_[slot(names.at(i), hashes[i])].position;
         }
@@ -148,8 +148,7 @@ private:
     struct Slot {
         quint32 hash;
         qint32 position;  // -1 for an empty slot
-        quint32 offset;   // of the text in text_
-        quint32 length;
+        quint32 text;     // the entry's index in text_
     };
     // The slot holding the name, or the empty one where it would go.
     size_t slot(QStringView name, size_t hash) const {
@@ -157,7 +156,7 @@ private:
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             const Slot& s = slots_[i];
             if (s.position < 0) return i;
-            if (s.hash == quint32(hash) && text_.at(s.offset) == name) return i;
+            if (s.hash == quint32(hash) && text_.at(s.text) == name) return i;
         }
     }
     QStringList entries_;

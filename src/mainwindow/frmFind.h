@@ -34,7 +34,8 @@ private:
     static bool IsInDrinkList(QStringView name, qsizetype lastPosition);
     // The main list's entries that the names count as in, added in the
     // list's order.
-    void addFound(const class TextRun& names);
+    class TextRun;
+    void addFound(const TextRun& names);
     int selectedIngredient() const;
     void search();
     void setProgress(int value);

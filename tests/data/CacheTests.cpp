@@ -152,28 +152,28 @@ TEST_F(CacheTest, RecipeLineCoverAgreesWithTheDrinkTests) {
     };
     // Drink IDs close together are summed in a table by ID, far apart by sorting.
     for (const char* ids : {"dense", "sparse"}) {
-    SCOPED_TRACE(ids);
-    if (QString(ids) == "sparse") {
-        AddDrink(2000000000, "FAR AWAY", 5, "", "", "", "", "", "");
-        AddDrinkIngredient(2000000000, oj, "1 oz");
-        AddDrinkIngredient(2000000000, vodka, "1 oz");
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.candidates);
-        const auto set = BuildIngredientSet(c.stockOnly, c.stockAndNonAlcohol);
-        const std::vector<LineCover> covers =
-            CoverRecipeLines(ReadIngredientIds(c.stockOnly, c.stockAndNonAlcohol), ReadIngredientIds(true, false));
-        QSet<qint32> candidates;
-        for (RecordsetPtr rs = OpenReadOnlyRecordset(join + c.candidates); !rs->eof(); rs->moveNext())
-            candidates.insert(CLng(rs->field(0)));
-        for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID FROM Drinks"); !rs->eof(); rs->moveNext()) {
-            const qint32 id = CLng(rs->field(0));
-            SCOPED_TRACE(id);
-            const LineCover* cover = FindCover(covers, id);
-            EXPECT_EQ(cover && cover->all, c.test(id, *set));
-            EXPECT_EQ(cover && cover->any, candidates.contains(id));
+        SCOPED_TRACE(ids);
+        if (QString(ids) == "sparse") {
+            AddDrink(2000000000, "FAR AWAY", 5, "", "", "", "", "", "");
+            AddDrinkIngredient(2000000000, oj, "1 oz");
+            AddDrinkIngredient(2000000000, vodka, "1 oz");
         }
-    }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.candidates);
+            const auto set = BuildIngredientSet(c.stockOnly, c.stockAndNonAlcohol);
+            const std::vector<LineCover> covers =
+                CoverRecipeLines(ReadIngredientIds(c.stockOnly, c.stockAndNonAlcohol), ReadIngredientIds(true, false));
+            QSet<qint32> candidates;
+            for (RecordsetPtr rs = OpenReadOnlyRecordset(join + c.candidates); !rs->eof(); rs->moveNext())
+                candidates.insert(CLng(rs->field(0)));
+            for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID FROM Drinks"); !rs->eof(); rs->moveNext()) {
+                const qint32 id = CLng(rs->field(0));
+                SCOPED_TRACE(id);
+                const LineCover* cover = FindCover(covers, id);
+                EXPECT_EQ(cover && cover->all, c.test(id, *set));
+                EXPECT_EQ(cover && cover->any, candidates.contains(id));
+            }
+        }
     }
     // Lines in stock are counted per drink, whatever the tested set.
     const std::vector<LineCover> covers = CoverRecipeLines(ReadIngredientIds(false, false), ReadIngredientIds(true, false));
