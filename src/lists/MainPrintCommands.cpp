@@ -34,19 +34,18 @@ void mnuAddPrint_Click(frmMain& main) {
     QueueFile& queue = queueOf(main);
     // The item is hidden, and a hidden item never reads as enabled: the
     // queue's own state tells whether it is open.
-    if (main.intNumberQueue == 0 || !queue.isOpen()) queue.OpenForOutput(path, false);
-    setQueueOpen(main, true);
+    if (main.intNumberQueue == 0 || !queue.isOpen()) queue.OpenForOutput(path);
+    WritePrintQueueBlock(queue, main.lblDrinkText(), main.lstIngredients()->items(), main.lblDescriptionText(),
+                         main.lblGlassTypeText());
     try {
-        WritePrintQueueBlock(queue, main.lblDrinkText(), main.lstIngredients()->items(), main.lblDescriptionText(),
-                             main.lblGlassTypeText());
-        queue.Flush();
+        queue.Save();
     } catch (...) {
-        // The next addition starts a fresh queue rather than append to a
-        // broken one.
-        queue.Discard();
-        setQueueOpen(main, false);
+        // The file keeps what it held; a queue that never reached it stays
+        // closed, so the next addition empties the file as a first one does.
+        if (main.intNumberQueue == 0) queue.Discard();
         throw;
     }
+    setQueueOpen(main, true);
 }
 
 void mnuClearQueue_Click(frmMain& main) {
@@ -54,11 +53,17 @@ void mnuClearQueue_Click(frmMain& main) {
     queueOf(main).Close();
 }
 
+void CloseMainPrintQueue(frmMain& main) {
+    if (main.intNumberQueue != 0) mnuClearQueue_Click(main);
+}
+
 void mnuPrintIndex_Click(frmMain& main) {
     Printer& printer = SystemPrinter();
+    PrintRun run(printer);
     SetCardOrientation(printer);
     const bool chosen = ShowPrintDialog();
     SetCardScale(printer);
     if (!chosen || Trim(main.lblDrinkText()).isEmpty()) return;
     PrintIndexCard(printer, main, main.lblDrinkText(), LeftSideLeadIn);
+    run.Finish();
 }

@@ -7,5 +7,8 @@ class frmMain;
 void mnuAddPrint_Click(frmMain& main);
 // "&Clear Drinks from List": closes print.que; the next addition starts afresh.
 void mnuClearQueue_Click(frmMain& main);
+// Closes the main window's queue, as "&Clear Drinks from List" does, before
+// another command replaces print.que.
+void CloseMainPrintQueue(frmMain& main);
 // "Print Drink to Index Card": the shown drink on a left-side card.
 void mnuPrintIndex_Click(frmMain& main);

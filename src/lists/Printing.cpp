@@ -8,12 +8,35 @@
 #include "RuntimeError.h"
 #include "frmMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 constexpr int WrapWidth = 70;
 constexpr int CardBreak = 75;
+
+// Replaces the file with `bytes` whole or not at all. Unbuffered, so that a
+// refusing disk is seen at the write that it refuses, with its cause (a
+// short write carries none, and a failed commit forgets it).
+void SaveWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    const auto failed = [&](const QString& cause) {
+        file.cancelWriting();
+        throw RuntimeError(Err::PathFileAccess,
+                           QStringLiteral("The print list %1 could not be written: %2. The print list there before "
+                                          "is kept as it was.")
+                               .arg(QDir::toNativeSeparators(path), cause));
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) failed(file.errorString());
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + at, bytes.size() - at);
+        if (n <= 0) failed(file.errorString());
+        at += n;
+    }
+    if (!file.commit()) failed(file.errorString());
+}
 }  // namespace
 
 QString PrintQueuePath() { return ProgramFile(QStringLiteral("print.que")); }
@@ -21,49 +44,32 @@ QString PrintQueuePath() { return ProgramFile(QStringLiteral("print.que")); }
 QueueFile::QueueFile() = default;
 QueueFile::~QueueFile() = default;
 
-void QueueFile::OpenForOutput(const QString& path, bool whole) {
-    file_.reset();
+void QueueFile::OpenForOutput(const QString& path) {
     path_ = path;
+    text_.clear();
+    saved_ = -1;
+    open_ = true;
     column_ = 1;
-    std::unique_ptr<QFileDevice> file;
-    if (whole)
-        file = std::make_unique<QSaveFile>(path);
-    else
-        file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw RuntimeError(Err::PathFileAccess, QStringLiteral("The print list %1 could not be written: %2")
-                                                .arg(path, file->errorString()));
-    file_ = std::move(file);
 }
 
-bool QueueFile::isOpen() const { return file_ != nullptr; }
-
-void QueueFile::fail() const {
-    throw RuntimeError(Err::PathFileAccess, QStringLiteral("The print list %1 could not be written: %2")
-                                            .arg(path_, file_ ? file_->errorString() : QStringLiteral("not open")));
-}
-
-void QueueFile::write(const QByteArray& bytes) {
-    if (!file_) fail();
-    if (file_->write(bytes) != bytes.size()) fail();
-}
+bool QueueFile::isOpen() const { return open_; }
 
 void QueueFile::Tab(int n) {
     if (n < 1) n = 1;
     if (column_ > n) EndLine();
     if (column_ < n) {
-        write(QByteArray(n - column_, ' '));
+        text_.append(QByteArray(n - column_, ' '));
         column_ = n;
     }
 }
 
 void QueueFile::Print(const QString& text) {
-    write(CodePage::fromUnicode(text));
+    text_.append(CodePage::fromUnicode(text));
     column_ += int(text.size());
 }
 
 void QueueFile::EndLine() {
-    write("\r\n");
+    text_.append("\r\n");
     column_ = 1;
 }
 
@@ -73,26 +79,28 @@ void QueueFile::PrintLine(int tab, const QString& text) {
     EndLine();
 }
 
-void QueueFile::Flush() {
-    if (file_ && !file_->flush()) fail();
+void QueueFile::Save() {
+    if (!open_) return;
+    try {
+        SaveWholeFile(path_, text_);
+    } catch (...) {
+        text_.truncate(std::max<qsizetype>(saved_, 0));
+        column_ = 1;
+        throw;
+    }
+    saved_ = text_.size();
 }
 
 void QueueFile::Close() {
-    if (!file_) return;
-    std::unique_ptr<QFileDevice> file = std::move(file_);
-    column_ = 1;
-    bool ok = file->flush();
-    if (auto* whole = dynamic_cast<QSaveFile*>(file.get()))
-        ok = ok && whole->commit();
-    else
-        file->close();
-    if (!ok || file->error() != QFileDevice::NoError)
-        throw RuntimeError(Err::PathFileAccess, QStringLiteral("The print list %1 could not be written: %2")
-                                                .arg(path_, file->errorString()));
+    if (!open_) return;
+    if (saved_ != text_.size()) Save();
+    Discard();
 }
 
 void QueueFile::Discard() {
-    file_.reset();
+    open_ = false;
+    text_.clear();
+    saved_ = -1;
     column_ = 1;
 }
 
@@ -180,6 +188,7 @@ void PrintQueueFile(QueueFile& windowQueue) {
     windowQueue.Close();
     const int copies = std::max(1, CD1().Copies);
     Printer& printer = SystemPrinter();
+    PrintRun run(printer);
     for (int copy = 0; copy < copies; ++copy) {
         // Read whole before the first line goes out: a file that cannot be
         // read prints nothing of this copy.
@@ -188,6 +197,7 @@ void PrintQueueFile(QueueFile& windowQueue) {
         for (const QString& line : lines) printer.PrintLine(4, line);
         printer.EndDoc();
     }
+    run.Finish();
 }
 
 QStringList BreakCardText(const QString& text) {

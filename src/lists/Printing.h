@@ -1,18 +1,17 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <memory>
 
-class QFileDevice;
 class Printer;
 class frmMain;
 
 // print.que in the program folder.
 QString PrintQueuePath();
 
-// The print queue file open for output: text in the Western code page,
-// lines ended by CR LF, laid out in character columns by the same Tab rule
-// as the printer.
+// The print queue being written: text in the Western code page, lines
+// ended by CR LF, laid out in character columns by the same Tab rule as the
+// printer. What is written stays in memory until Save, which replaces the
+// file whole, so a disk that refuses the data leaves the old file as it was.
 class QueueFile {
 public:
     QueueFile();
@@ -20,26 +19,28 @@ public:
     QueueFile(const QueueFile&) = delete;
     QueueFile& operator=(const QueueFile&) = delete;
 
-    // Creates or empties the file. With `whole` the file is replaced only
-    // when Close succeeds, so a failed write leaves the old file as it was.
-    void OpenForOutput(const QString& path, bool whole);
+    // Starts an empty queue for `path`; the file is emptied by the first Save.
+    void OpenForOutput(const QString& path);
     bool isOpen() const;
     void Tab(int n);
     void Print(const QString& text);
     void EndLine();
     void PrintLine(int tab, const QString& text);
-    // Writes everything so far to the disk; a failing write raises.
-    void Flush();
-    // Nothing happens when the file is not open.
+    // Replaces the file with everything written since opening. When that
+    // fails, the file keeps its old contents, what was written since the
+    // last Save is dropped, and the error names the cause.
+    void Save();
+    // Saves what is not saved yet and closes; nothing happens when the
+    // queue is not open.
     void Close();
-    // Closes without keeping what a whole-file write has written so far.
+    // Closes without saving.
     void Discard();
 
 private:
-    void write(const QByteArray& bytes);
-    [[noreturn]] void fail() const;
-    std::unique_ptr<QFileDevice> file_;
     QString path_;
+    QByteArray text_;
+    qsizetype saved_ = -1;  // bytes of text_ in the file; -1 before the first Save
+    bool open_ = false;
     int column_ = 1;
 };
 
@@ -65,6 +66,7 @@ QStringList BreakCardText(const QString& text);
 constexpr int LeftSideLeadIn = 43;
 constexpr int RightSideLeadIn = 121;
 // Sets the printer up for a card: orientation 2 (landscape), scale 100.
+// Both last until the command's PrintRun ends.
 void SetCardOrientation(Printer& printer);
 void SetCardScale(Printer& printer);
 // One card for the drink the main window shows, under `name`.

@@ -1,11 +1,13 @@
 #include "frmPrintList.h"
 
 #include "DBLib.h"
+#include "DialogKeys.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "Lib.h"
 #include "ListBox.h"
 #include "Lookups.h"
+#include "MainPrintCommands.h"
 #include "MsgBox.h"
 #include "Printer.h"
 #include "SchemeColors.h"
@@ -18,6 +20,7 @@
 
 frmPrintList::frmPrintList() : ui(std::make_unique<Ui::frmPrintList>()), model_(new QStringListModel(this)) {
     ui->setupUi(this);
+    SetCancelButton(ui->Command3);
     // Sizable, without minimise or maximise; its own icon.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(5310 / 15, 3960 / 15);
@@ -86,10 +89,20 @@ void frmPrintList::Timer1_Timer() {
         w->setEnabled(any);
 }
 
+namespace {
+void reportMissing(const QStringList& missing, const QString& where, const QString& consequence) {
+    if (missing.isEmpty()) return;
+    MsgBox(QStringLiteral("These drinks are no longer in the %1 and %2:\n\n%3")
+               .arg(where, consequence, missing.join(QLatin1Char('\n'))),
+           vbOKOnly, QStringLiteral("Drinks Not Found"));
+}
+}  // namespace
+
 void frmPrintList::cmdPrintRegular_Click() {
     const QStringList names = entries();
     QStringList missing;
-    queue_.OpenForOutput(PrintQueuePath(), true);
+    int written = 0;
+    queue_.OpenForOutput(PrintQueuePath());
     try {
         for (int row : selectedRows()) {
             const QString& name = names.at(row);
@@ -115,49 +128,60 @@ void frmPrintList::cmdPrintRegular_Click() {
                                  DecodeText(drink->field(QStringLiteral("Description"))),
                                  GetGlassTypeName(CInt(drink->field(QStringLiteral("GlassType")))));
             drink->close();
+            ++written;
         }
+        if (written == 0) {
+            // Nothing left to print: the old queue stays and no dialog shows.
+            queue_.Discard();
+            reportMissing(missing, QStringLiteral("drink database"), QStringLiteral("nothing was printed"));
+            return;
+        }
+        // The main window's queue must not go on appending to a file that
+        // is about to be replaced: its later additions start afresh.
+        if (frmMain* main = MainForm()) CloseMainPrintQueue(*main);
         queue_.Close();
     } catch (...) {
         // Nothing half-written: the previous print.que stays as it was.
         queue_.Discard();
         throw;
     }
-    if (!missing.isEmpty())
-        MsgBox(QStringLiteral("These drinks are no longer in the drink database and are left out:\n\n%1")
-                   .arg(missing.join(QLatin1Char('\n'))),
-               vbOKOnly, QStringLiteral("Drinks Not Found"));
+    reportMissing(missing, QStringLiteral("drink database"), QStringLiteral("are left out"));
     PrintQueueFile(queue_);
 }
 
 void frmPrintList::cmdPrintIndex_Click() {
     frmMain* main = MainForm();
     if (!main) return;
-    if (!ShowPrintDialog()) return;
+    // The card takes its recipe from the main window's display. A main list
+    // changed since the snapshot (the window is modeless) must not put
+    // another drink's recipe under this name.
     const QStringList names = entries();
-    const int leadIn = ui->OptionLeftPrint->isChecked() ? LeftSideLeadIn : RightSideLeadIn;
-    Printer& printer = SystemPrinter();
     ListBox* mainList = main->lstDrinks();
+    QList<QPair<QString, int>> cards;
     QStringList missing;
     for (int row : selectedRows()) {
         const QString& name = names.at(row);
-        SetCardOrientation(printer);
-        SetCardScale(printer);
-        // The card takes its recipe from the main window's display. A main
-        // list changed since the snapshot (the window is modeless) must not
-        // put another drink's recipe under this name.
         int at = row;
         if (mainList->List(at) != name) at = int(mainList->items().indexOf(name));
-        if (at < 0) {
+        if (at < 0)
             missing << name;
-            continue;
-        }
+        else
+            cards.append({name, at});
+    }
+    if (cards.isEmpty()) {
+        reportMissing(missing, QStringLiteral("main drink list"), QStringLiteral("nothing was printed"));
+        return;
+    }
+    Printer& printer = SystemPrinter();
+    PrintRun run(printer);
+    if (!ShowPrintDialog()) return;
+    const int leadIn = ui->OptionLeftPrint->isChecked() ? LeftSideLeadIn : RightSideLeadIn;
+    for (const auto& [name, at] : cards) {
+        SetCardOrientation(printer);
+        SetCardScale(printer);
         mainList->setListIndex(at);
         PrintIndexCard(printer, *main, name, leadIn);
     }
-    if (!missing.isEmpty())
-        MsgBox(QStringLiteral("These drinks are no longer in the main drink list and were not printed:\n\n%1")
-                   .arg(missing.join(QLatin1Char('\n'))),
-               vbOKOnly, QStringLiteral("Drinks Not Found"));
+    run.Finish();
+    reportMissing(missing, QStringLiteral("main drink list"), QStringLiteral("were not printed"));
 }
-
-

@@ -259,17 +259,16 @@ TEST_F(PrintListTest, TheMainCardItemPrintsTheShownDrinkOnALeftCard) {
     EXPECT_TRUE(printed().isEmpty());
 
     select(*main, "GIN AND TONIC");
-    SystemPrinter().Zoom = 50;
-    SystemPrinter().Orientation = 1;
     CommonDialogScript::queueCancel();
     item->trigger();
     EXPECT_TRUE(printed().isEmpty());
-    EXPECT_EQ(SystemPrinter().Orientation, 2) << "both settings are made even when cancelled";
+    EXPECT_EQ(SystemPrinter().Orientation, 0) << "a card's settings end with its command, even a cancelled one";
     EXPECT_EQ(SystemPrinter().Zoom, 100);
 
     CommonDialogScript::queuePrinter(4);
     item->trigger();
     ASSERT_EQ(printed().size(), 1);
+    EXPECT_EQ(printed()[0].orientation, 2);
     EXPECT_EQ(printed()[0].lines, card("GIN AND TONIC", 43, {"     2 oz Gin", "     4 oz Tonic Water", "     Description:",
                                                              "     Build over ice.", "      ",
                                                              "     Glass Type: Highball Glass"}));
@@ -285,4 +284,66 @@ TEST_F(PrintListTest, APrinterFailureIsReportedAndEndsThePrinting) {
     EXPECT_TRUE(messages().first().contains("Printer error")) << messages().first().toStdString();
     EXPECT_TRUE(printed().isEmpty()) << "no copy is counted as printed";
     EXPECT_NE(Forms::find<frmPrintList>(), nullptr);
+}
+
+TEST_F(PrintListTest, ListsPrintedAfterACardUseTheDialogsSettings) {
+    frmPrintList& w = window();
+    selectDrinks(w, {"KIR"});
+    CommonDialogScript::queuePrinter(1);
+    w.cmdPrintIndex_Click();
+    select(*main, "KIR");
+    CommonDialogScript::queuePrinter(1);
+    MenuItem(*main, "mnuPrintIndex")->trigger();
+    CommonDialogScript::queuePrinter(1);
+    w.cmdPrintRegular_Click();
+    ASSERT_EQ(printed().size(), 3);
+    EXPECT_EQ(printed()[0].orientation, 2);
+    EXPECT_EQ(printed()[1].orientation, 2);
+    EXPECT_EQ(printed()[2].orientation, 0) << "0 is what the printer dialog chose";
+    EXPECT_EQ(printed()[2].zoom, 100);
+}
+
+TEST_F(PrintListTest, WhenEverySelectedDrinkHasGoneNothingIsPrintedAndNoDialogShown) {
+    {
+        QFile old(home() + "/print.que");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    frmPrintList& w = window();
+    selectDrinks(w, {"KIR", "MANHATTAN"});
+    ExecuteSQL("DELETE FROM Drinks WHERE ID IN (?, ?)", {DrinkIdOf("KIR"), DrinkIdOf("MANHATTAN")});
+    main->LoadDrinks(false);
+    w.findChild<QPushButton*>("cmdPrintRegular")->click();
+    w.findChild<QPushButton*>("cmdPrintIndex")->click();
+    ASSERT_EQ(messages().size(), 2);
+    for (const QString& m : messages()) {
+        EXPECT_TRUE(m.contains("KIR") && m.contains("MANHATTAN") && m.contains("nothing was printed")) << m.toStdString();
+    }
+    EXPECT_TRUE(CommonDialogScript::shown().isEmpty());
+    EXPECT_TRUE(printed().isEmpty());
+    EXPECT_EQ(queueBytes(), "old");
+}
+
+TEST_F(PrintListTest, ARegularPrintClosesTheMainQueueSoItsLaterBlocksAreKept) {
+    QAction* add = MenuItem(*main, "mnuAddPrint");
+    select(*main, "SCREWDRIVER");
+    add->trigger();
+    ASSERT_EQ(main->intNumberQueue, 1);
+
+    frmPrintList& w = window();
+    selectDrinks(w, {"KIR"});
+    CommonDialogScript::queuePrinter(1);
+    w.cmdPrintRegular_Click();
+    EXPECT_TRUE(queueBytes().startsWith("\r\n    KIR\r\n"));
+    EXPECT_FALSE(queueBytes().contains("SCREWDRIVER"));
+    EXPECT_EQ(main->intNumberQueue, 0);
+    EXPECT_FALSE(MenuItem(*main, "mnuClearQueue")->isEnabled());
+
+    select(*main, "VIRGIN MARY");
+    add->trigger();
+    EXPECT_TRUE(queueBytes().startsWith("\r\n    VIRGIN MARY\r\n")) << queueBytes().toStdString();
+    select(*main, "GIN AND TONIC");
+    add->trigger();
+    EXPECT_TRUE(queueBytes().contains("\r\n    GIN AND TONIC\r\n"));
+    EXPECT_FALSE(queueBytes().contains("KIR"));
 }

@@ -1,8 +1,13 @@
 #include "Printer.h"
 #include "Printing.h"
+#include "RuntimeError.h"
 #include "TestFixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using PrintingTest = PourwiseTest;
 
@@ -78,7 +83,7 @@ TEST_F(PrintingTest, CardDirectionsBreakAtTheFirstBlankPastSeventyFiveCharacters
 
 TEST_F(PrintingTest, QueueFileWritesWesternBytesWithCrLfAndTheTabRule) {
     QueueFile q;
-    q.OpenForOutput(home() + "/print.que", true);
+    q.OpenForOutput(home() + "/print.que");
     WritePrintQueueBlock(q, "CRÈME", {"1 oz Crème De Cassis", " Ice"}, "", "Flûte");
     q.Close();
     QFile f(home() + "/print.que");
@@ -87,20 +92,102 @@ TEST_F(PrintingTest, QueueFileWritesWesternBytesWithCrLfAndTheTabRule) {
                                       "     Description:\r\n     Glass Type: Fl\xFBte\r\n\r\n\r\n"));
 }
 
-TEST_F(PrintingTest, AFailedWholeWriteLeavesThePreviousQueue) {
-    const QString path = home() + "/print.que";
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old\r\n");
+namespace {
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A 16 KB tmpfs at `dir`, mounted in a mount namespace of this test process
+// only; false when the process may not mount.
+bool mountSmallDisk(const QString& dir, unsigned long flags) {
+    static const bool own = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return own && mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", flags, "size=16k") == 0;
+}
+
+struct SmallDisk {
+    QString dir;
+    bool mounted;
+    SmallDisk(const QString& d, unsigned long flags = 0) : dir(d), mounted(QDir().mkpath(d) && mountSmallDisk(d, flags)) {}
+    ~SmallDisk() {
+        if (mounted) umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
     }
+};
+
+QString failedSave(QueueFile& q) {
+    try {
+        q.Save();
+    } catch (const RuntimeError& e) {
+        return e.description();
+    }
+    return {};
+}
+}  // namespace
+
+TEST_F(PrintingTest, AQueueThatCannotBeSavedLeavesTheFileAsItWasAndNamesTheCause) {
+    // A real full disk: a small tmpfs, when this test may mount one.
+    SmallDisk disk(home() + "/disk");
+    if (!disk.mounted) GTEST_SKIP() << "no permission to mount a small tmpfs";
+    const QString path = disk.dir + "/print.que";
+    writeFile(path, "old\r\n");
+
+    QueueFile q;
+    q.OpenForOutput(path);
+    for (int i = 0; i < 400; ++i) WritePrintQueueBlock(q, "BIG", {"1 oz Gin"}, QString(60, 'x'), "Mug");
+    const QString message = failedSave(q);
+    EXPECT_TRUE(message.contains("No space left on device")) << message.toStdString();
+    EXPECT_TRUE(message.contains("print.que")) << message.toStdString();
+    EXPECT_EQ(contents(path), "old\r\n") << "a first save that fails does not empty the file";
+    EXPECT_EQ(QDir(disk.dir).entryList(QDir::Files), QStringList({"print.que"})) << "no temporary file is left";
+
+    // Appending: blocks saved stay, the block the disk refused is dropped.
+    q.PrintLine(1, "first");
+    q.Save();
+    q.PrintLine(1, QString(20000, 'y'));
+    EXPECT_TRUE(failedSave(q).contains("No space left on device"));
+    EXPECT_EQ(contents(path), "first\r\n");
+    q.PrintLine(1, "second");
+    q.Close();
+    EXPECT_EQ(contents(path), "first\r\nsecond\r\n");
+}
+
+TEST_F(PrintingTest, AQueueOnADiskThatRefusesWritingNamesTheCause) {
+    SmallDisk disk(home() + "/readonly", MS_RDONLY);
+    if (!disk.mounted) GTEST_SKIP() << "no permission to mount a small tmpfs";
+    struct Case {
+        QString dir;
+        const char* cause;
+    };
+    QList<Case> cases = {{disk.dir, "Read-only file system"}};
+    // The superuser is never refused by permissions.
+    if (geteuid() != 0) {
+        QDir(home()).mkdir("locked");
+        QFile::setPermissions(home() + "/locked", QFile::ReadOwner | QFile::ExeOwner);
+        cases.append({home() + "/locked", "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        QueueFile q;
+        q.OpenForOutput(c.dir + "/print.que");
+        q.PrintLine(5, "KIR");
+        const QString message = failedSave(q);
+        EXPECT_TRUE(message.contains(c.cause)) << message.toStdString();
+        EXPECT_FALSE(QFile::exists(c.dir + "/print.que"));
+    }
+}
+
+TEST_F(PrintingTest, AQueueClosedUnsavedLeavesThePreviousFile) {
+    const QString path = home() + "/print.que";
+    writeFile(path, "old\r\n");
     {
         QueueFile q;
-        q.OpenForOutput(path, true);
+        q.OpenForOutput(path);
         q.PrintLine(1, "half");
         q.Discard();
     }
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("old\r\n"));
+    EXPECT_EQ(contents(path), "old\r\n");
 }

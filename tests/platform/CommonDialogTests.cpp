@@ -2,6 +2,10 @@
 #include "RuntimeError.h"
 #include "TestFixture.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QTimer>
 #include <stdexcept>
 
 class CommonDialogTest : public PourwiseTest {
@@ -90,4 +94,44 @@ TEST_F(CommonDialogTest, AnswersSetThePropertiesAndShowsAreRecorded) {
     EXPECT_FALSE(CD1().CancelError);
     EXPECT_TRUE(CD1().FileName.isEmpty());
     EXPECT_EQ(CD1().Copies, 1);
+}
+
+TEST_F(CommonDialogTest, ThePrinterDialogOffersNoPageChoiceButPrintingToFile) {
+    CommonDialogScript::uninstall();
+    CommonDialog& cd = CD1();
+    cd.CancelError = true;
+    struct Seen {
+        bool shown = false;
+        QStringList pageChoices;  // page controls the user can reach
+        bool toFile = false;
+    };
+    const auto look = [](qint32 flags) {
+        Seen seen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            poll.stop();
+            seen.shown = true;
+            for (const char* name : {"printRange", "pagesRadioButton", "pagesLineEdit"}) {
+                auto* w = dlg->findChild<QWidget*>(name);
+                if (w && w->isVisibleTo(dlg->findChild<QWidget*>("gbPrintRange")->parentWidget()) && w->isEnabled())
+                    seen.pageChoices << name;
+            }
+            if (auto* printers = dlg->findChild<QComboBox*>("printers"))
+                seen.toFile = printers->findText("Print to File (PDF)") >= 0;
+            dlg->reject();
+        });
+        poll.start(10);
+        CD1().Flags = flags;
+        EXPECT_THROW(CD1().ShowPrinter(), RuntimeError);
+        return seen;
+    };
+    const Seen off = look(0x18000C);
+    ASSERT_TRUE(off.shown);
+    EXPECT_TRUE(off.pageChoices.isEmpty()) << off.pageChoices.join(", ").toStdString();
+    EXPECT_TRUE(off.toFile) << "print to file stays: it is the only way to print without a printer";
+    // Without the flag the page choices are the dialog's own.
+    const Seen on = look(0);
+    EXPECT_FALSE(on.pageChoices.isEmpty());
 }

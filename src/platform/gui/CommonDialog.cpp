@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -46,6 +47,25 @@ void cancelled(const CommonDialog& cd) {
 }
 
 QWidget* owner() { return QApplication::activeWindow(); }
+
+// The dialog brings its page range back whenever it updates itself (it
+// offers a server-side page choice even when told not to): hide it again.
+class KeepHidden : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShowToParent)
+            if (auto* w = qobject_cast<QWidget*>(watched)) w->hide();
+        return false;
+    }
+};
+
+void hidePageRange(QPrintDialog& dlg) {
+    auto* range = dlg.findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+    if (!range) return;
+    range->hide();
+    range->installEventFilter(new KeepHidden(range));
+}
 }  // namespace
 
 CommonDialog& CD1() {
@@ -115,6 +135,10 @@ void CommonDialog::ShowPrinter() {
     // has nothing else to print on.
     options |= QAbstractPrintDialog::PrintToFile;
     dlg.setOptions(options);
+    if (Flags & PrinterFlags::NoPageNums) {
+        printer.setPrintRange(QPrinter::AllPages);
+        hidePageRange(dlg);
+    }
     if (dlg.exec() != QDialog::Accepted) return cancelled(*this);
     Copies = printer.copyCount();
     PrinterName = printer.printerName();

@@ -10,11 +10,18 @@
 
 namespace {
 
+// The printer's font: fixed pitch, so that character columns line up, at
+// 17 characters an inch, so that a card's 77-character lines (82 columns
+// with the indent) stay within its 5 inches and a left-side card of 16
+// lines after its 43-line lead-in stays on one landscape sheet.
+constexpr double CharactersPerInch = 17;
+
 // Paints each line on the printer the dialog last configured.
 class PaintingPrinter : public Printer {
 protected:
     void printLine(const QList<Piece>& pieces) override {
         if (!painter_) begin();
+        if (pageBreak_) nextDocumentPage();
         if (y_ + lineHeight_ > pageHeight_ && y_ > 0) {
             if (!SystemQPrinter().newPage()) fail(QStringLiteral("the printer refused a new page"));
             y_ = 0;
@@ -26,49 +33,111 @@ protected:
 
     void endDocument() override {
         if (!painter_) begin();
-        const bool ok = painter_->end();
+        if (pageBreak_) nextDocumentPage();
+        // Printed to a file, the next document of the run goes into the same
+        // file: ending the painter would let it overwrite this one.
+        if (inRun_ && toFile()) {
+            pageBreak_ = true;
+            return;
+        }
+        finish();
+    }
+
+    void beginRun() override { inRun_ = true; }
+
+    void endRun(bool completed) override {
+        inRun_ = false;
+        if (!painter_) return;
+        if (completed) return finish();
+        // A failure keeps the file's pages already made; on a printer the
+        // unfinished job is dropped.
+        if (toFile())
+            painter_->end();
+        else
+            SystemQPrinter().abort();
         painter_.reset();
-        y_ = 0;
-        if (!ok) fail(QStringLiteral("the document could not be finished"));
+        restoreLayout();
     }
 
 private:
+    static bool toFile() { return !SystemQPrinter().outputFileName().isEmpty(); }
+
+    void applySettings() {
+        QPrinter& printer = SystemQPrinter();
+        if (Orientation == 1 || Orientation == 2)
+            printer.setPageOrientation(Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+
+    void restoreLayout() {
+        // What the dialog chose holds for the next print.
+        SystemQPrinter().setPageLayout(dialogLayout_);
+        pageBreak_ = false;
+        y_ = 0;
+    }
+
+    void finish() {
+        const bool ok = painter_->end();
+        painter_.reset();
+        restoreLayout();
+        if (!ok) fail(QStringLiteral("the document could not be finished"));
+    }
+
     void begin() {
         QPrinter& printer = SystemQPrinter();
-        printer.setPageOrientation(Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        dialogLayout_ = printer.pageLayout();
+        applySettings();
         // Each document is one copy: the commands print copies themselves.
         printer.setCopyCount(1);
         auto painter = std::make_unique<QPainter>();
-        if (!painter->begin(&printer))
+        if (!painter->begin(&printer)) {
+            restoreLayout();
             fail(printer.outputFileName().isEmpty()
                      ? QStringLiteral("the printer \"%1\" could not be opened").arg(printer.printerName())
                      : QStringLiteral("the file \"%1\" could not be written").arg(printer.outputFileName()));
-        // The printer's font: fixed pitch, so that character columns line up;
-        // 8 points puts a card's 77-character lines within its 5 inches.
+        }
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(8);
+        font.setPointSizeF(10);
+        const double advance = QFontMetricsF(font, &printer).horizontalAdvance(QLatin1Char('0'));
+        if (advance > 0) font.setPointSizeF(10 * printer.resolution() / CharactersPerInch / advance);
         painter->setFont(font);
+        painter_ = std::move(painter);
+        startPage();
+    }
+
+    // The scale and the page height of a document's first page.
+    void startPage() {
+        QPrinter& printer = SystemQPrinter();
         const double scale = Zoom > 0 ? Zoom / 100.0 : 1.0;
-        painter->scale(scale, scale);
-        const QFontMetricsF metrics(painter->font(), &printer);
+        painter_->resetTransform();
+        painter_->scale(scale, scale);
+        const QFontMetricsF metrics(painter_->font(), &printer);
         lineHeight_ = metrics.lineSpacing();
         ascent_ = metrics.ascent();
         charWidth_ = metrics.horizontalAdvance(QLatin1Char('0'));
         pageHeight_ = printer.pageLayout().paintRectPixels(printer.resolution()).height() / scale;
         y_ = 0;
-        painter_ = std::move(painter);
+    }
+
+    void nextDocumentPage() {
+        pageBreak_ = false;
+        applySettings();
+        if (!SystemQPrinter().newPage()) fail(QStringLiteral("the printer refused a new page"));
+        startPage();
     }
 
     [[noreturn]] void fail(const QString& why) {
         if (painter_) {
             SystemQPrinter().abort();
             painter_.reset();
+            restoreLayout();
         }
         y_ = 0;
         throw RuntimeError(Err::PrinterError, QStringLiteral("Printer error: %1.").arg(why));
     }
 
     std::unique_ptr<QPainter> painter_;
+    QPageLayout dialogLayout_;
+    bool inRun_ = false, pageBreak_ = false;
     double y_ = 0, lineHeight_ = 0, ascent_ = 0, charWidth_ = 0, pageHeight_ = 0;
 };
 
@@ -152,6 +221,25 @@ QString Printer::flatten(const QList<Piece>& pieces) {
     return out;
 }
 
+PrintRun::PrintRun(Printer& printer) : printer_(printer) { printer_.beginRun(); }
+
+PrintRun::~PrintRun() {
+    if (!finished_) {
+        try {
+            printer_.endRun(false);
+        } catch (...) {
+            // Already failing: the first failure is the one reported.
+        }
+    }
+    printer_.Orientation = 0;
+    printer_.Zoom = 100;
+}
+
+void PrintRun::Finish() {
+    finished_ = true;
+    printer_.endRun(true);
+}
+
 Printer& SystemPrinter() {
     if (script().on) return script().printer;
     static PaintingPrinter real;
@@ -172,7 +260,7 @@ void install() {
     if (s.printer.column() != 1) s.printer.EndLine();
     s.printer.documents.clear();
     s.printer.lines.clear();
-    s.printer.Orientation = 1;
+    s.printer.Orientation = 0;
     s.printer.Zoom = 100;
 }
 void uninstall() { script().on = false; }

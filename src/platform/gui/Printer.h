@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QPrinter;
+class Printer;
 
 // The system printer as the print commands use it: plain text laid out in
 // character columns of the printer's current font, one print job per
@@ -15,9 +16,10 @@ public:
     virtual ~Printer() = default;
 
     // The two settings made before an index card: orientation (1 portrait,
-    // 2 landscape) and scale in percent. They hold for every later
-    // document until changed again.
-    int Orientation = 1;
+    // 2 landscape; 0 keeps what the printer dialog chose) and scale in
+    // percent. They last until the print command's PrintRun ends, so that
+    // a later print gets what its own dialog chose.
+    int Orientation = 0;
     int Zoom = 100;
 
     void Tab(int n);
@@ -32,6 +34,11 @@ public:
     int column() const { return column_; }
 
 protected:
+    friend class PrintRun;
+    // A print command starts and ends; see PrintRun.
+    virtual void beginRun() {}
+    virtual void endRun(bool completed) { (void)completed; }
+
     struct Piece {
         int column;  // 1-based
         QString text;
@@ -52,6 +59,24 @@ private:
 // The printer the program prints on: the real one, or the recording one
 // while PrinterScript is installed.
 Printer& SystemPrinter();
+
+// One print command's documents. Printed to a file they all go into that
+// one file in order, each beginning on a new page; on a printer each is
+// still its own job. Ending the run puts the card settings back.
+class PrintRun {
+public:
+    explicit PrintRun(Printer& printer);
+    // A run left without Finish (a failure) keeps what was printed so far.
+    ~PrintRun();
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+    // Raises when the file cannot be completed.
+    void Finish();
+
+private:
+    Printer& printer_;
+    bool finished_ = false;
+};
 
 // The QPrinter the printer dialog configures and the real printer paints on.
 QPrinter& SystemQPrinter();
