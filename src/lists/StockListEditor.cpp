@@ -1,7 +1,6 @@
 #include "StockListEditor.h"
 
 #include "DBLib.h"
-#include "DialogKeys.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "Lib.h"
@@ -15,7 +14,6 @@
 
 StockListEditor::StockListEditor(const Kind& kind) : ui(std::make_unique<Ui::StockListEditor>()), kind_(kind) {
     ui->setupUi(this);
-    SetCancelButton(ui->cmdCancel);
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (kind.fixedSize) {
         flags |= Qt::MSWindowsFixedSizeDialogHint;
