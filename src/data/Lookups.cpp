@@ -84,7 +84,7 @@ qint32 AddIngredient(const QString& Ingredient, const QString& Substitute, const
     {
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT MAX(ID) FROM Ingredients"));
         const QVariant max = rs->field(0);
-        id = max.isNull() ? 1 : CLng(max) + 1;
+        id = max.isNull() ? 1 : CLng(CDbl(max) + 1);
     }
     EditableRecordsetPtr t = OpenEditableRecordset(QStringLiteral("Ingredients"));
     t->AddNew();
@@ -97,11 +97,11 @@ qint32 AddIngredient(const QString& Ingredient, const QString& Substitute, const
     return id;
 }
 
-void AddDrinkIngredient(qint32 DrinkID, qint16 IngID, const QString& Amount) {
+void AddDrinkIngredient(qint32 DrinkID, qint32 IngID, const QString& Amount) {
     EditableRecordsetPtr t = OpenEditableRecordset(QStringLiteral("DrinkInfo"));
     t->AddNew();
     t->setField("DrinkID", DrinkID);
-    t->setField("IngID", int(IngID));
+    t->setField("IngID", IngID);
     if (given(Amount)) t->setField("Amount", EncodeText(Amount));
     t->Update();
     t->Close();

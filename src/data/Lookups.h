@@ -11,7 +11,8 @@ qint32 FindDrinkID(const QString& DrinkName);            // -1 when absent
 double CountRecords(const QString& TableName, const QString& Filter);
 
 qint32 AddIngredient(const QString& Ingredient, const QString& Substitute, const QString& NonAlcohol);
-void AddDrinkIngredient(qint32 DrinkID, qint16 IngID, const QString& Amount);
+// Ingredient IDs are whole numbers in the file, with no 16-bit limit.
+void AddDrinkIngredient(qint32 DrinkID, qint32 IngID, const QString& Amount);
 void AddDrink(qint32 ID, const QString& Name, qint16 GlassType, const QString& Description,
               const QString& Favorite, const QString& Submitted, const QString& NonAlcoholic,
               const QString& CurrentStock, const QString& CurrentStockNonAlcoholic);

@@ -11,7 +11,7 @@ const QHash<QString, QHash<QString, ColumnType>>& types() {
                     {"glasstype", ColumnType::Int16}, {"favorite", ColumnType::Boolean},
                     {"submitted", ColumnType::Boolean}, {"currentstock", ColumnType::Boolean},
                     {"nonalcoholic", ColumnType::Boolean}, {"currentstocknonalcoholic", ColumnType::Boolean}}},
-        {"drinkinfo", {{"drinkid", ColumnType::Int32}, {"ingid", ColumnType::Int16}, {"amount", ColumnType::Text}}},
+        {"drinkinfo", {{"drinkid", ColumnType::Int32}, {"ingid", ColumnType::Int32}, {"amount", ColumnType::Text}}},
         {"ingredients", {{"id", ColumnType::Int32}, {"ingredient", ColumnType::Text}, {"substitute", ColumnType::Int16},
                          {"nonalcohol", ColumnType::Boolean}, {"currentstock", ColumnType::Boolean},
                          {"shoppinglist", ColumnType::Boolean}}},
@@ -62,7 +62,7 @@ CREATE TABLE Drinks (
 CREATE INDEX DrinksName ON Drinks(Name);
 CREATE TABLE DrinkInfo (
   DrinkID INTEGER,
-  IngID INTEGER CHECK (IngID BETWEEN -32768 AND 32767),
+  IngID INTEGER CHECK (IngID BETWEEN -2147483648 AND 2147483647),
   Amount TEXT);
 CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);
 CREATE INDEX DrinkInfoIngredientDrink ON DrinkInfo(IngID, DrinkID);

@@ -78,15 +78,6 @@ void RecipeEditor::bindControls(QPushButton* okButton, QPushButton* exitButton) 
         if (auto* view = qobject_cast<QListView*>(combo->view())) view->setUniformItemSizes(true);
     }
     for (QLineEdit* amount : txtAmount) amount->setFixedHeight(RowHeight);
-
-    // Longer directions could not be stored.
-    connect(txtDescription, &QPlainTextEdit::textChanged, this, [this] {
-        if (txtDescription->document()->characterCount() - 1 <= MaxStoredText) return;
-        QTextCursor cursor(txtDescription->document());
-        cursor.setPosition(MaxStoredText);
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    });
     alignColumns();
 }
 
@@ -109,6 +100,9 @@ void RecipeEditor::alignColumns() {
     for (QLineEdit* amount : txtAmount) amount->setFixedWidth(amountWidth);
     for (QComboBox* combo : cmbIngredient) combo->setFixedWidth(comboWidth);
     txtDescription->setFixedWidth(descriptionWidth);
+    // The glass sits above the directions, on a line of its own: the name
+    // box takes the whole width of the name line.
+    cmbGlass->setFixedWidth(std::max(cmbGlass->minimumWidth(), descriptionWidth));
     auto* row = findChild<QHBoxLayout*>(QStringLiteral("buttonLayout"));
     const int buttonWidth = std::min(80, (descriptionWidth - (row ? row->spacing() : 6)) / 2);
     for (QPushButton* button : buttons_) button->setFixedWidth(buttonWidth);
@@ -186,10 +180,14 @@ bool RecipeEditor::CheckNameGiven() {
 
 bool RecipeEditor::CheckNameFree(const QString& name) {
     if (FindDrinkID(name) == -1) return true;
+    ShowNameTaken();
+    return false;
+}
+
+void RecipeEditor::ShowNameTaken() {
     MsgBox(QStringLiteral("Drink Name already choosen, Please select another"), vbOKCancel,
            QStringLiteral("Repeated drink name"));
     txtName->setFocus();
-    return false;
 }
 
 bool RecipeEditor::CheckGlassChosen() {
@@ -206,7 +204,7 @@ bool RecipeEditor::CheckRows(const std::function<bool(QComboBox*, QLineEdit*)>& 
 }
 
 bool RecipeEditor::ConfirmDescription() {
-    if (!Trim(txtDescription->toPlainText()).isEmpty()) return true;
+    if (!Trim(DescriptionToStore()).isEmpty()) return true;
     return MsgBox(QStringLiteral("Description Is Blank Do You Wish To Continue"), vbYesNo,
                   QStringLiteral("Empty Decription")) == vbYes;
 }
@@ -224,18 +222,45 @@ bool RecipeEditor::CheckStorableText() {
         fields.append({cmbIngredient[size_t(i)], recipe[i].ingredient, QStringLiteral("The ingredient of row %1").arg(i + 1)});
         fields.append({txtAmount[size_t(i)], recipe[i].amount, QStringLiteral("The amount of row %1").arg(i + 1)});
     }
-    fields.append({txtDescription, txtDescription->toPlainText(), QStringLiteral("The description")});
+    fields.append({txtDescription, DescriptionToStore(), QStringLiteral("The description")});
     for (const Field& f : fields) {
         const QString bad = unstorable(f.text);
-        if (bad.isEmpty()) continue;
-        MsgBox(QStringLiteral("%1 holds characters that can not be stored: %2\n\n"
-                              "Please use only letters, digits and signs of Western European languages.")
-                   .arg(f.what, bad),
-               vbOKOnly, QStringLiteral("Unsupported Characters"));
-        f.control->setFocus();
-        return false;
+        if (!bad.isEmpty()) {
+            MsgBox(QStringLiteral("%1 holds characters that can not be stored: %2\n\n"
+                                  "Please use only letters, digits and signs of Western European languages.")
+                       .arg(f.what, bad),
+                   vbOKOnly, QStringLiteral("Unsupported Characters"));
+            f.control->setFocus();
+            return false;
+        }
+        // Each line end counts as two characters, as it is stored.
+        if (f.text.size() > MaxStoredText) {
+            MsgBox(QStringLiteral("%1 is %2 characters long; at most %3 can be stored.\n\nPlease shorten it.")
+                       .arg(f.what)
+                       .arg(f.text.size())
+                       .arg(MaxStoredText),
+                   vbOKOnly, QStringLiteral("Text Too Long"));
+            f.control->setFocus();
+            return false;
+        }
     }
     return true;
+}
+
+void RecipeEditor::ShowDescription(const QString& stored) {
+    txtDescription->setPlainText(stored);
+    storedDescription_ = stored;
+    shownDescription_ = txtDescription->document()->toRawText();
+}
+
+QString RecipeEditor::DescriptionToStore() const {
+    QString shown = txtDescription->document()->toRawText();
+    // Unchanged directions keep their own line ends and spaces.
+    if (shown == shownDescription_) return storedDescription_;
+    // Lines typed in the box end as the stored directions do.
+    shown.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    shown.replace(QChar::LineSeparator, QLatin1String("\r\n"));
+    return shown;
 }
 
 QString RecipeEditor::StoredName() const { return UCase(Trim(txtName->text())); }
@@ -252,6 +277,9 @@ bool RecipeEditor::StoreRecipe(const std::function<void(QStringList& created)>& 
         Transaction tx(DrinkDatabase);
         store(created);
         tx.commit();
+    } catch (const NameTaken&) {
+        ShowNameTaken();
+        return false;
     } catch (const std::exception& e) {
         const auto* rt = dynamic_cast<const RuntimeError*>(&e);
         MsgBox(QStringLiteral("The drink could not be stored, and nothing has been changed.\n\n%1")
@@ -280,8 +308,7 @@ void RecipeEditor::StoreRows(qint32 drinkId, const QList<Row>& rows, QStringList
             id = AddIngredient(name, QString(), QString());
             created.append(name);
         }
-        // Recipe lines carry the ingredient as a 16-bit number.
-        AddDrinkIngredient(drinkId, CInt(id), row.amount);
+        AddDrinkIngredient(drinkId, id, row.amount);
     }
 }
 

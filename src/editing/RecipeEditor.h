@@ -46,15 +46,25 @@ protected:
     bool CheckGlassChosen();
     bool CheckRows(const std::function<bool(QComboBox*, QLineEdit*)>& rowCheck);
     bool ConfirmDescription();
-    // The stored encoding holds only the Western code page.
+    // The stored encoding holds only the Western code page, and a text of at
+    // most 32767 characters.
     bool CheckStorableText();
+    // Shown again inside the save's transaction: another program may have
+    // taken the name since the first check.
+    void ShowNameTaken();
+    struct NameTaken {};
+
+    // The directions as stored (line ends CR LF); shown, they are read back
+    // exactly as stored until the user changes them.
+    void ShowDescription(const QString& stored);
+    QString DescriptionToStore() const;
 
     // The name as it is stored and compared: trimmed, upper case.
     QString StoredName() const;
     QList<Row> rows() const;
     // One save or update, whole or not at all; the ingredients it created
     // join the combos only once everything is stored. False when it failed
-    // (the user has been told why).
+    // or `store` threw NameTaken (the user has been told why).
     bool StoreRecipe(const std::function<void(QStringList& created)>& store);
     static qint32 NextDrinkID();
     // One recipe line per filled row, in row order, creating missing ingredients.
@@ -71,6 +81,8 @@ protected:
 
 private:
     void alignColumns();
+    QString storedDescription_;  // as read, and as the editor showed it
+    QString shownDescription_;
     QStringListModel* names_ = nullptr;
     QList<QPushButton*> buttons_;
     FormRegistration registration_{this};

@@ -40,15 +40,17 @@ void frmAddDrink::cmdSave_Click() {
     if (!CheckGlassChosen()) return;
     if (!CheckRows([this](QComboBox* combo, QLineEdit* amount) { return CheckForEmptyIngredients(combo, amount); }))
         return;
-    if (!ConfirmDescription()) return;
+    // Text that cannot be stored is refused before any question is asked.
     if (!CheckStorableText()) return;
+    if (!ConfirmDescription()) return;
 
     const QString name = StoredName();
     const QString glass = cmbGlass->currentText();
-    const QString description = txtDescription->toPlainText();
+    const QString description = DescriptionToStore();
     const QList<Row> recipe = rows();
     qint32 id = 0;
     const bool stored = StoreRecipe([&](QStringList& created) {
+        if (FindDrinkID(name) != -1) throw NameTaken{};
         id = NextDrinkID();
         StoreRows(id, recipe, created);
         // Not yet submitted: the main window offers it for submission.

@@ -7,6 +7,7 @@
 #include "ListBox.h"
 #include "Lookups.h"
 #include "MainServices.h"
+#include "MsgBox.h"
 #include "RuntimeError.h"
 #include "frmMain.h"
 #include "ui_frmModifyDrink.h"
@@ -42,9 +43,10 @@ void frmModifyDrink::Form_Load() {
 
     oldName_ = main->lstDrinks()->Text();
     txtName->setText(oldName_);
+    txtName->setCursorPosition(0);  // a long name shows from its start
     RecordsetPtr drink = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Drinks WHERE Name = ?"), {EncodeText(oldName_)});
     oldId_ = CLng(drink->field(QStringLiteral("ID")));
-    txtDescription->setPlainText(DecodeText(drink->field(QStringLiteral("Description"))));
+    ShowDescription(DecodeText(drink->field(QStringLiteral("Description"))));
     const QVariant glassType = drink->field(QStringLiteral("GlassType"));
     drink->close();
     // A drink stored without a known glass shows none; Update then asks for one.
@@ -60,8 +62,13 @@ void frmModifyDrink::Form_Load() {
 
     RecordsetPtr lines = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID = ?", {oldId_});
     int row = 0;
-    for (; !lines->eof() && row < Rows; lines->moveNext()) {
+    hiddenLines_.clear();
+    for (; !lines->eof(); lines->moveNext()) {
         const QVariant ingredient = lines->field(QStringLiteral("IngID"));
+        if (row == Rows) {
+            hiddenLines_.append({ingredient, lines->field(QStringLiteral("Amount"))});
+            continue;
+        }
         if (ingredient.isNull() || Trim(ingredient.toString()).isEmpty()) continue;
         txtAmount[size_t(row)]->setText(DecodeText(lines->field(QStringLiteral("Amount"))));
         cmbIngredient[size_t(row)]->setEditText(GetIngredientName(ingredient.toString()));
@@ -71,6 +78,12 @@ void frmModifyDrink::Form_Load() {
 
     EndLoadProgress();
     loaded_ = true;
+    if (!hiddenLines_.isEmpty())
+        MsgBox(QStringLiteral("This drink has %1 more recipe lines than the %2 rows shown here.\n\n"
+                              "They are kept unchanged after the rows shown when you update the drink.")
+                   .arg(hiddenLines_.size())
+                   .arg(Rows),
+               vbOKOnly, QStringLiteral("Modify Drink"));
 }
 
 void frmModifyDrink::cmdUpdate_Click() {
@@ -79,18 +92,26 @@ void frmModifyDrink::cmdUpdate_Click() {
     if (name != oldName_ && !CheckNameFree(name)) return;
     if (!CheckGlassChosen()) return;
     if (!CheckRows(CheckIngredientEntered)) return;
-    if (!ConfirmDescription()) return;
+    // Text that cannot be stored is refused before any question is asked.
     if (!CheckStorableText()) return;
+    if (!ConfirmDescription()) return;
 
     const QString glass = cmbGlass->currentText();
-    const QString description = txtDescription->toPlainText();
+    const QString description = DescriptionToStore();
     const QList<Row> recipe = rows();
     const bool stored = StoreRecipe([&](QStringList& created) {
-        ExecuteSQL(QStringLiteral("DELETE FROM Drinks WHERE Name = ?"), {EncodeText(oldName_)});
+        if (name != oldName_ && FindDrinkID(name) != -1) throw NameTaken{};
+        // The drink being edited, by its ID: another row of the same name is
+        // another drink.
+        ExecuteSQL(QStringLiteral("DELETE FROM Drinks WHERE ID = ?"), {oldId_});
         ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID = ?", {oldId_});
         // Read after the delete: the drink keeps its ID only when it had the largest.
         const qint32 id = NextDrinkID();
         StoreRows(id, recipe, created);
+        // The lines the editor could not show follow its rows, as they were.
+        for (const HiddenLine& line : hiddenLines_)
+            ExecuteSQL(QStringLiteral("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, ?, ?)"),
+                       {id, line.ingredient, line.amount});
         AddDrink(id, name, GetGlassID(glass), description, QString(), QString(), QString(), QString(), QString());
         UpdateDrinkFlags(id);
     });

@@ -1,6 +1,8 @@
 #pragma once
 #include "RecipeEditor.h"
 
+#include <QList>
+#include <QVariant>
 #include <memory>
 
 namespace Ui {
@@ -27,5 +29,10 @@ private:
     std::unique_ptr<Ui::frmModifyDrink> ui;
     QString oldName_;
     qint32 oldId_ = 0;
+    // Stored recipe lines beyond the editor's rows, as read.
+    struct HiddenLine {
+        QVariant ingredient, amount;
+    };
+    QList<HiddenLine> hiddenLines_;
     bool loaded_ = false;
 };

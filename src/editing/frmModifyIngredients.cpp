@@ -5,6 +5,7 @@
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "Lib.h"
+#include "ListBox.h"
 #include "Lookups.h"
 #include "SchemeColors.h"
 #include "Skip.h"
@@ -12,6 +13,7 @@
 #include "ui_frmModifyIngredients.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <algorithm>
@@ -74,6 +76,14 @@ void frmModifyIngredients::LoadIngredientsGrid() {
                               grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth());
         // The ID is kept in the row but not shown.
         grid->setColumnHidden(IdColumn, true);
+        // A wider window gives its room to the names: the editor beside the
+        // grid keeps the width it has in the window's first size.
+        grid->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+        ui->outerLayout->setStretchFactor(grid, 1);
+        const QMargins margins = ui->outerLayout->contentsMargins();
+        const int editorWidth =
+            8580 / 15 - margins.left() - margins.right() - ui->outerLayout->spacing() - grid->minimumWidth();
+        for (QLabel* wrapped : {ui->lblIngredient, ui->LabelInstructions}) wrapped->setFixedWidth(editorWidth);
     });
 
     frmMain* main = MainForm();
@@ -100,6 +110,10 @@ void frmModifyIngredients::LoadIngredientsGrid() {
         }
         rs->close();
     });
+
+    // The names in the order of every other list of them (accents beside
+    // their plain letters), whatever order the engine's collation gives.
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return LessNoCase(a.name, b.name); });
 
     // All rows at once: one row at a time would lay the grid out again for each.
     grid->setUpdatesEnabled(false);
@@ -130,10 +144,10 @@ void frmModifyIngredients::showSelectedRow() {
         const QTableWidgetItem* item = grid->item(row, column);
         return item ? item->text() : QString();
     };
-    ShowIngredientRow(CInt(text(IdColumn)), text(NameColumn), text(FlagColumn));
+    ShowIngredientRow(CLng(text(IdColumn)), text(NameColumn), text(FlagColumn));
 }
 
-void frmModifyIngredients::ShowIngredientRow(qint16 ID, const QString& Name, const QString& YesNo) {
+void frmModifyIngredients::ShowIngredientRow(qint32 ID, const QString& Name, const QString& YesNo) {
     shownRow_ = ui->MSFlexGrid1->currentRow();
     ui->txtID->setText(QString::number(ID));
     ui->lblIngredient->setText(Name);
@@ -141,9 +155,9 @@ void frmModifyIngredients::ShowIngredientRow(qint16 ID, const QString& Name, con
     UpdateDeleteButton(ID);
 }
 
-void frmModifyIngredients::UpdateDeleteButton(qint16 ID) {
+void frmModifyIngredients::UpdateDeleteButton(qint32 ID) {
     RecordsetPtr rs =
-        OpenReadOnlyRecordset("SELECT COUNT(IngID) FROM DrinkInfo WHERE IngID = ?", {int(ID)});
+        OpenReadOnlyRecordset("SELECT COUNT(IngID) FROM DrinkInfo WHERE IngID = ?", {ID});
     const bool unused = CDbl(rs->field(0)) == 0;
     rs->close();
     ui->CommandDelete->setEnabled(unused);

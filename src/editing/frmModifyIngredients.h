@@ -20,8 +20,8 @@ public:
     void LoadIngredientsGrid();
     void MSFlexGrid1_Click();
     void MSFlexGrid1_SelChange();
-    void ShowIngredientRow(qint16 ID, const QString& Name, const QString& YesNo);
-    void UpdateDeleteButton(qint16 ID);
+    void ShowIngredientRow(qint32 ID, const QString& Name, const QString& YesNo);
+    void UpdateDeleteButton(qint32 ID);
     void CommandUpdate_Click();
     void CommandDelete_Click();
 

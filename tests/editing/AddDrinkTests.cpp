@@ -7,7 +7,11 @@
 #include "frmAddDrink.h"
 #include "ui_frmMain.h"
 
+#include "ProgramSettings.h"
+
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 class AddDrinkTest : public EditingTest {
 protected:
@@ -185,14 +189,75 @@ TEST_F(AddDrinkTest, TypedNewIngredientIsCreatedOnceAndJoinsEveryCombo) {
     }
 }
 
-TEST_F(AddDrinkTest, OverLongDirectionsStopAtWhatTheStoredEncodingHolds) {
+// Directions are kept whole in the box: too long ones are refused with a
+// word, counting each line end as the two characters it is stored as.
+TEST_F(AddDrinkTest, DirectionsKeepTheirLineEndsAndOverLongOnesAreRefused) {
+    struct Case {
+        QString typed;
+        QString stored;  // empty when refused
+    };
+    const QList<Case> cases{
+        {"Alpha\nBeta\n", "Alpha\r\nBeta\r\n"},
+        {QString(32767, 'x'), QString(32767, 'x')},
+        {QString(32766, 'x') + "\n", ""},
+        {QString(40000, 'x'), ""},
+    };
     frmAddDrink* dialog = open();
-    enter(dialog, "LONG STORY", "Highball Glass", {{1, "1 oz", "Gin"}}, QString(40000, 'x'));
-    EXPECT_EQ(control<QPlainTextEdit>(dialog, "txtDescription")->toPlainText().size(), 32767);
-    EXPECT_EQ(control<QLineEdit>(dialog, "txtName")->maxLength(), 32767);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        MsgBoxScript::shown().clear();
+        const QString before = snapshot();
+        enter(dialog, "LONG STORY", "Highball Glass", {{1, "1 oz", "Gin"}}, c.typed);
+        EXPECT_EQ(control<QPlainTextEdit>(dialog, "txtDescription")->toPlainText(), c.typed);
+        dialog->cmdSave_Click();
+        if (c.stored.isEmpty()) {
+            ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+            EXPECT_EQ(MsgBoxScript::shown()[0].title, "Text Too Long");
+            EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("32767"));
+            EXPECT_EQ(dialog->focusWidget()->objectName(), "txtDescription");
+            EXPECT_EQ(snapshot(), before);
+            continue;
+        }
+        EXPECT_EQ(prompts(), QStringList());
+        const qint32 id = FindDrinkID("LONG STORY");
+        EXPECT_EQ(drinkField(id, "Description").toString(), EncodeText(c.stored));
+        ExecuteSQL("DELETE FROM Drinks WHERE ID = ?", {id});
+        dialog = open();
+    }
+}
+
+// Another program may store the same name while the dialog asks its
+// question: the name is checked again inside the save's transaction.
+TEST_F(AddDrinkTest, ANameStoredMeanwhileByAnotherProgramIsRefused) {
+    frmAddDrink* dialog = open();
+    enter(dialog, "twin", "Highball Glass", {{1, "1 oz", "Gin"}}, "");
+    MsgBoxScript::uninstall();
+    QTimer::singleShot(0, [] {
+        std::shared_ptr<Database> other = Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword());
+        other->execute("INSERT INTO Drinks (ID, Name) VALUES (90000, ?)", {EncodeText("TWIN")});
+        MsgBoxScript::install();
+        auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(question, nullptr);
+        question->button(QMessageBox::Yes)->click();
+    });
+    dialog->cmdSave_Click();
+    EXPECT_EQ(prompts(), QStringList{"Drink Name already choosen, Please select another"});
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT COUNT(*) FROM Drinks WHERE Name = ?", {EncodeText("TWIN")});
+    EXPECT_EQ(rs->field(0).toInt(), 1);
+    EXPECT_TRUE(isLoaded(dialog));
+}
+
+// Ingredient IDs are whole numbers: one numbered beyond 16 bits is used in a
+// recipe, and the next new ingredient follows it.
+TEST_F(AddDrinkTest, IngredientIdsBeyondSixteenBitsAreUsedAndNumbered) {
+    DrinkDatabase->execute("INSERT INTO Ingredients (ID, Ingredient) VALUES (40000, 'Big Number Bitters')");
+    frmAddDrink* dialog = open();
+    enter(dialog, "BIG ONE", "Highball Glass", {{1, "1 dash", "Big Number Bitters"}, {2, "1 oz", "Brand New Syrup"}},
+          "Stir.");
     dialog->cmdSave_Click();
     EXPECT_EQ(prompts(), QStringList());
-    EXPECT_EQ(DecodeText(drinkField(FindDrinkID("LONG STORY"), "Description")).size(), 32767);
+    EXPECT_EQ(FindIngredientID("Brand New Syrup"), 40001);
+    EXPECT_EQ(linesOf(FindDrinkID("BIG ONE")), QStringList({"1 dash|Big Number Bitters", "1 oz|Brand New Syrup"}));
 }
 
 TEST_F(AddDrinkTest, FirstDrinkOfAnEmptyTableGetsIdOneAndNoLinesMeansNoViewFlags) {
@@ -247,7 +312,8 @@ TEST_F(AddDrinkTest, TextTheStoredEncodingCannotHoldIsRefusedBeforeAnythingIsWri
         QString name, amount, ingredient, description, focus;
     };
     const QList<Case> cases{
-        {"TOKYO \u6771\u4EAC", "1 oz", "Gin", "Stir.", "txtName"},
+        // Refused before the question about the empty description.
+        {"TOKYO \u6771\u4EAC", "1 oz", "Gin", "", "txtName"},
         {"TOKYO", "1 oz", "Yuzu \u67DA\u5B50", "Stir.", "cmbIngredient1"},
         {"TOKYO", "1 \u2153 oz", "Gin", "Stir.", "txtAmount1"},
         {"TOKYO", "1 oz", "Gin", "Stir \U0001F379", "txtDescription"},

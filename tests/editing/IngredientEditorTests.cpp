@@ -2,7 +2,10 @@
 #include "EditingFixture.h"
 #include "Lookups.h"
 #include "Modal.h"
+#include "frmAddDrink.h"
 #include "frmModifyIngredients.h"
+
+#include <QApplication>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -141,4 +144,57 @@ TEST_F(IngredientEditorTest, AnEmptyIngredientTableGivesTheTitleRowOnly) {
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Name");
     EXPECT_EQ(main->ProgressBar1()->maximum(), 2);
     EXPECT_FALSE(control<QPushButton>(dialog, "CommandDelete")->isEnabled());
+}
+
+// The grid lists the names in the one order of every list of them: accented
+// letters beside their plain ones, as the recipe editors' combos do.
+TEST_F(IngredientEditorTest, TheGridSortsAccentedNamesAsTheRecipeEditorsDo) {
+    DrinkDatabase->execute(
+        "INSERT INTO Ingredients (ID, Ingredient) VALUES (900, 'Añejo Rum'), (901, 'Creole Bitters'), "
+        "(902, 'Amontillado'), (903, 'Aromatic Bitters'), (904, 'Apple Brandy')");
+    open();
+    QStringList names;
+    for (int r = 0; r < grid->rowCount(); ++r) names << cell(r, 0);
+    auto* add = new frmAddDrink();
+    EXPECT_EQ(names, items(ingredient(add, 1)));
+    const auto before = [&](const char* a, const char* b) { return names.indexOf(a) + 1 == names.indexOf(b); };
+    EXPECT_TRUE(before("Amontillado", "Añejo Rum"));
+    EXPECT_TRUE(before("Añejo Rum", "Apple Brandy"));
+    EXPECT_TRUE(before("Crème De Cassis", "Creole Bitters"));
+}
+
+// A wider window gives its room to the names; the buttons keep their size.
+TEST_F(IngredientEditorTest, WideningTheWindowWidensTheNameColumnOnly) {
+    frmModifyIngredients* dialog = open();
+    QApplication::processEvents();
+    auto* update = control<QPushButton>(dialog, "CommandUpdate");
+    const int name = grid->columnWidth(0), flag = grid->columnWidth(1), button = update->width();
+    EXPECT_GE(name, 233);
+    dialog->resize(dialog->width() + 200, dialog->height());
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0), name + 200);
+    EXPECT_EQ(grid->columnWidth(1), flag);
+    EXPECT_EQ(update->width(), button);
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+}
+
+// Ingredient IDs are whole numbers, beyond 16 bits too.
+TEST_F(IngredientEditorTest, IngredientsNumberedBeyondSixteenBitsAreEdited) {
+    DrinkDatabase->execute("INSERT INTO Ingredients (ID, Ingredient) VALUES (40000, 'Used Big'), (70000, 'Unused Big')");
+    DrinkDatabase->execute("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (1, 40000, NULL)");
+    frmModifyIngredients* dialog = open();
+    auto* del = control<QPushButton>(dialog, "CommandDelete");
+    choose("Used Big");
+    EXPECT_EQ(control<QLineEdit>(dialog, "txtID")->text(), "40000");
+    EXPECT_FALSE(del->isEnabled());
+    control<QComboBox>(dialog, "ComboNonAlcoholic")->setCurrentIndex(1);
+    control<QPushButton>(dialog, "CommandUpdate")->click();
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT NonAlcohol FROM Ingredients WHERE ID = 40000");
+    EXPECT_EQ(rs->field(0).toInt(), 1);
+    rs->close();
+    choose("Unused Big");
+    EXPECT_TRUE(del->isEnabled());
+    del->click();
+    EXPECT_EQ(FindIngredientID("Unused Big"), -1);
+    EXPECT_EQ(FindIngredientID("Used Big"), 40000);
 }

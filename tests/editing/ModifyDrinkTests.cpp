@@ -5,6 +5,10 @@
 #include "Modal.h"
 #include "frmModifyDrink.h"
 
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTextCursor>
+
 class ModifyDrinkTest : public EditingTest {
 protected:
     // Opens the editor on a drink as the Edit menu does, and leaves the
@@ -65,26 +69,107 @@ TEST_F(ModifyDrinkTest, MenuLoadsTheSelectedDrinkIntoTheEditor) {
     EXPECT_EQ(rows.size(), 3);
 }
 
-TEST_F(ModifyDrinkTest, AtMostTwelveLinesLoadAndALineWithoutIngredientTakesNoRow) {
+// Lines beyond the twelve rows are not shown: the user is told, and an
+// update keeps them as they were, after the edited rows.
+TEST_F(ModifyDrinkTest, LinesBeyondTwelveRowsAreKeptAfterTheEditedOnes) {
     QList<int> ids;
     RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID FROM Ingredients ORDER BY ID");
     for (; !rs->eof(); rs->moveNext()) ids << rs->field(0).toInt();
     rs->close();
-    ASSERT_GE(ids.size(), 14);
-    QList<int> lines = ids.mid(0, 14);
-    lines.insert(1, 0);  // second line has no ingredient
+    ASSERT_GE(ids.size(), 15);
+    QList<int> lines = ids.mid(0, 15);
+    lines.insert(1, 0);   // a line without an ingredient takes no row
+    lines.insert(14, 0);  // nor is one dropped among the hidden lines
     const qint32 id = addDrink("LONG ISLAND", lines);
+    const QStringList stored = linesOf(id);
 
     frmModifyDrink* dialog = open("LONG ISLAND");
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("4 more recipe lines"));
     const QStringList rows = shownRows(dialog);
     ASSERT_EQ(rows.size(), 12);
     EXPECT_EQ(rows[0], "1:1 oz|" + GetIngredientName(QString::number(ids[0])));
     EXPECT_EQ(rows[1], "2:3 oz|" + GetIngredientName(QString::number(ids[1])));
     EXPECT_EQ(rows[11], "12:13 oz|" + GetIngredientName(QString::number(ids[11])));
 
+    amount(dialog, 1)->setText("2 oz");
     dialog->cmdUpdate_Click();
-    EXPECT_EQ(linesOf(FindDrinkID("LONG ISLAND")).size(), 12);
-    EXPECT_EQ(FindDrinkID("LONG ISLAND"), id);  // it had the largest ID
+    ASSERT_EQ(FindDrinkID("LONG ISLAND"), id);  // it had the largest ID
+    QStringList expected = stored;
+    expected.removeAt(1);
+    expected[0].replace("1 oz", "2 oz");
+    EXPECT_EQ(linesOf(id), expected);
+    RecordsetPtr hidden = OpenReadOnlyRecordset(
+        "SELECT IngID, Amount FROM DrinkInfo WHERE DrinkID = ? ORDER BY rowid LIMIT 4 OFFSET 12", {id});
+    for (int n = 14; n <= 17; ++n, hidden->moveNext()) {
+        EXPECT_EQ(hidden->field(0).isNull() ? 0 : hidden->field(0).toInt(), lines[n - 1]) << n;
+        EXPECT_EQ(DecodeText(hidden->field(1)), QString("%1 oz").arg(n)) << n;
+    }
+}
+
+// The name box takes the whole name line, and a long name shows from its start.
+TEST_F(ModifyDrinkTest, ALongNameShowsWholeFromItsStart) {
+    addDrink("STRAWBERRY BANANA SMOOTHIE", {1});
+    frmModifyDrink* dialog = open("STRAWBERRY BANANA SMOOTHIE");
+    QApplication::processEvents();
+    auto* name = control<QLineEdit>(dialog, "txtName");
+    EXPECT_EQ(name->cursorPosition(), 0);
+    EXPECT_EQ(name->geometry().right(), control<QPlainTextEdit>(dialog, "txtDescription")->geometry().right());
+    EXPECT_LT(name->fontMetrics().horizontalAdvance(name->text()), name->width() - 12);
+    // The glass, on the line below, sits above the directions.
+    EXPECT_EQ(control<QComboBox>(dialog, "cmbGlass")->geometry().right(), name->geometry().right());
+}
+
+// Directions keep their line ends as stored; lines typed end in CR LF.
+TEST_F(ModifyDrinkTest, UnchangedDirectionsAreStoredAsTheyWere) {
+    struct Case {
+        QString stored;
+        QString typedAtEnd;  // typed as a new line after the text
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"Alpha\r\nBeta", "", "Alpha\r\nBeta"},
+        {"Alpha\nBeta\r\n", "", "Alpha\nBeta\r\n"},
+        {"Alpha\u00A0Beta\rGamma", "", "Alpha\u00A0Beta\rGamma"},
+        {"Alpha\r\nBeta", "Gamma", "Alpha\r\nBeta\r\nGamma"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        ExecuteSQL("UPDATE Drinks SET Description = ? WHERE Name = ?", {EncodeText(c.stored), EncodeText("KIR")});
+        frmModifyDrink* dialog = open("KIR");
+        if (!c.typedAtEnd.isEmpty()) {
+            QTextCursor cursor(control<QPlainTextEdit>(dialog, "txtDescription")->document());
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertBlock();
+            cursor.insertText(c.typedAtEnd);
+        }
+        dialog->cmdUpdate_Click();
+        EXPECT_EQ(drinkField(FindDrinkID("KIR"), "Description").toString(), EncodeText(c.expected));
+    }
+}
+
+// An update replaces the drink it was opened for, by its ID: another row
+// of the same name is another drink and keeps its lines.
+TEST_F(ModifyDrinkTest, UpdateReplacesOnlyTheDrinkBeingEdited) {
+    const qint32 first = FindDrinkID("KIR");
+    const QStringList firstLines = linesOf(first);
+    const qint32 twin = addDrink("KIR", {1, 2}, maxId("Drinks") + 5);
+    const QStringList twinLines = linesOf(twin);
+    frmModifyDrink* dialog = open("KIR");
+    amount(dialog, 1)->setText("3 oz");
+    dialog->cmdUpdate_Click();
+    EXPECT_EQ(linesOf(twin), twinLines);
+    EXPECT_EQ(DecodeText(drinkField(twin, "Name")), "KIR");
+    EXPECT_TRUE(linesOf(first).isEmpty());
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT COUNT(*) FROM Drinks WHERE Name = ?", {EncodeText("KIR")});
+    EXPECT_EQ(rs->field(0).toInt(), 2);
+    rs->close();
+    RecordsetPtr orphans = OpenReadOnlyRecordset("SELECT COUNT(*) FROM DrinkInfo WHERE DrinkID NOT IN (SELECT ID FROM Drinks)");
+    EXPECT_EQ(orphans->field(0).toInt(), 0);
+    const qint32 renewed = maxId("Drinks");
+    QStringList expected = firstLines;
+    expected[0].replace(QRegularExpression("^[^|]*"), "3 oz");
+    EXPECT_EQ(linesOf(renewed), expected);
 }
 
 // An update stores the recipe anew: under the largest remaining ID plus 1,
