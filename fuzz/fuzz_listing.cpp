@@ -1,7 +1,6 @@
 // Any bytes as the server's update listing: read, with every item's date,
 // count and file name checked as the update run does.
 #include "DrinkDocument.h"
-#include "Lib.h"
 #include "RuntimeError.h"
 #include "UpdateListing.h"
 
@@ -12,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         doc.loadXml(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
         for (const ListingItem& item : ReadUpdateListing(doc)) {
-            (void)ParseDateText(item.date);
+            (void)ParseReleaseDate(item.date);
+            (void)ParseLastUpdate(item.date);
             (void)IsPlainFileName(item.file);
-            (void)CDbl(item.count);
+            (void)ParseCount(item.count);
         }
     } catch (const RuntimeError&) {
     }

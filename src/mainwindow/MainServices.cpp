@@ -90,7 +90,8 @@ void Pause(qint32 Seconds) {
 
 bool CheckInternet() {
     try {
-        return UrlReader::readText(ProgramSettings::exchangeBaseUrl() + "/SD/CheckInternet.asp", 60) == "0";
+        // The page answers "0"; a few bytes tell.
+        return UrlReader::readText(ProgramSettings::exchangeBaseUrl() + "/SD/CheckInternet.asp", 60, 16) == "0";
     } catch (...) {
         return false;
     }

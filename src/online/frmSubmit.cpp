@@ -17,6 +17,7 @@
 #include "frmUpdate.h"
 #include "ui_frmSubmit.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <cmath>
 
@@ -55,6 +56,9 @@ frmSubmit::frmSubmit() : ui(std::make_unique<Ui::frmSubmit>()) {
     connect(ui->OKButton, &QPushButton::clicked, this, Guard([this] { OKButton_Click(); }));
     connect(ui->CancelButton, &QPushButton::clicked, this, Guard([this] { CancelButton_Click(); }));
     connect(&Winsock1, &Socket::Connect, this, Guard([this] { Winsock1_Connect(); }));
+    connect(&Winsock1, &Socket::Sent, this, Guard([this] { SubmissionDone(); }));
+    connect(&Winsock1, &Socket::Failed, this,
+            [this](const QString& reason) { RunGuarded([&] { SubmissionFailed(reason); }); });
 
     RunGuarded([this] { Form_Load(); });
 }
@@ -91,8 +95,10 @@ void frmSubmit::Form_Activate() {
 
 void frmSubmit::OKButton_Click() {
     if (!CheckInternet()) {
+        // The box runs the event loop: the dialog may be gone when it returns.
+        QPointer<frmSubmit> self(this);
         ShowConnectionFailure();
-        Forms::Unload(this);
+        if (self) Forms::Unload(this);
         return;
     }
     ui->OKButton->setVisible(false);
@@ -107,13 +113,28 @@ void frmSubmit::OKButton_Click() {
         throw;
     }
     ui->StatusBar1->setPanelText(1, "Sending File to " + AppInfo::companyName());
-    if (document.contains(QLatin1String("<ingredient>"))) SendDrinkXml(document);
-    ui->StatusBar1->setPanelText(1, "Transfer Complete.  Thank you for your submission");
     SavePreferences();
+    // The outcome is known only once the request has been written whole.
+    if (document.contains(QLatin1String("<ingredient>"))) SendDrinkXml(document);
+    else SubmissionDone();
+}
+
+void frmSubmit::SubmissionDone() {
+    ui->StatusBar1->setPanelText(1, "Transfer Complete.  Thank you for your submission");
+    endSubmission();
+    MarkDrinkSubmitted();
+}
+
+void frmSubmit::SubmissionFailed(const QString& reason) {
+    // The drink stays unsubmitted, so the menu offers it again.
+    ui->StatusBar1->setPanelText(1, "The drink could not be sent (" + reason + "). Please try again later.");
+    endSubmission();
+}
+
+void frmSubmit::endSubmission() {
     ui->CancelButton->setDefault(true);
     ui->CancelButton->setText("OK");
     ui->CancelButton->setEnabled(true);
-    MarkDrinkSubmitted();
 }
 
 void frmSubmit::CancelButton_Click() {
@@ -129,6 +150,8 @@ QString frmSubmit::XMLEncodeEx(const QString& Text, const QString& vstrAmpChar) 
     return encodeBytes(Text, [&](QString& out, uchar b) {
         if (b == '&') out += vstrAmpChar + "amp;";
         else if (b == '<') out += vstrAmpChar + "lt;";
+        // "]]>" may not stand in XML text; every other ">" stays as it is.
+        else if (b == '>' && out.endsWith(QLatin1String("]]"))) out += vstrAmpChar + "gt;";
         else if (b < 32 || b > 127) out += vstrAmpChar + "#" + QString::number(b) + ";";
         else out += QChar(b);
     });
@@ -173,7 +196,7 @@ QString frmSubmit::BuildDrinkXml() {
 
 void frmSubmit::SendDrinkXml(const QString& document) {
     SubmissionText = document;
-    Winsock1.connectTo(ProgramSettings::submitHost(), ProgramSettings::submitPort());
+    Winsock1.connectTo(ProgramSettings::submitHost(), ProgramSettings::submitPort(), SendTimeoutMs);
 }
 
 QByteArray frmSubmit::SubmissionRequest(const QString& document) {

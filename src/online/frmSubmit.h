@@ -22,12 +22,18 @@ public:
     double SubmissionDrinkID = 0;
     QString SubmissionText;
     Socket Winsock1;
+    // How long connecting and writing the request may take.
+    int SendTimeoutMs = 60000;
 
     void Form_Load();
     void Form_Activate();
     void OKButton_Click();
     void CancelButton_Click();
     void Winsock1_Connect();
+    // The request has been written whole: the drink is marked submitted.
+    void SubmissionDone();
+    // Refused, reset or timed out: the drink stays as it was.
+    void SubmissionFailed(const QString& reason);
     void SavePreferences();
     QString BuildDrinkXml();
     void SendDrinkXml(const QString& document);
@@ -43,6 +49,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void endSubmission();
+
     std::unique_ptr<Ui::frmSubmit> ui;
     FormRegistration registration_{this};
     bool activated_ = false;

@@ -19,7 +19,10 @@
 #include "frmMain.h"
 #include "ui_frmUpdate.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QDesktopServices>
 #include <QFile>
@@ -27,6 +30,7 @@
 #include <QHeaderView>
 #include <QSaveFile>
 #include <QUrl>
+#include <filesystem>
 
 namespace {
 constexpr int RequestTimeout = 300;  // seconds, every request of the run
@@ -41,9 +45,41 @@ QString exchange(const QString& path) { return ProgramSettings::exchangeBaseUrl(
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
+    // The cause (no space left, no permission) is named, not a half file read later.
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write '%1': %2").arg(path, f.errorString()));
 }
+
+// The run's listing and documents live in a folder of the program's own,
+// under names it chooses: no name the server lists can meet the database,
+// the engine's journals or any other file of the program.
+QString runFolder() { return ProgramFile("UpdateRun.tmp"); }
+QString runFile(const QString& name) { return runFolder() + "/" + name; }
+
+// Destroys what a run (this one, or one that was interrupted) left behind.
+void clearRunFolder() {
+    QDir dir(runFolder());
+    if (!dir.exists()) return;
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        try {
+            if (!f.isSymLink()) DestroyFile(f.filePath());
+        } catch (const RuntimeError&) {
+        }
+        QFile::remove(f.filePath());
+    }
+    if (!dir.removeRecursively() || dir.exists())
+        throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot remove the folder '%1'").arg(runFolder()));
+}
+
+void makeRunFolder() {
+    std::error_code ec;
+    std::filesystem::create_directory(runFolder().toStdString(), ec);
+    if (ec)
+        throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot create the folder '%1': %2")
+                                                    .arg(runFolder(), QString::fromLocal8Bit(ec.message())));
+}
+
+const QString Completed = QStringLiteral("Drink Update Completed");
 }  // namespace
 
 // The box the update window and the submission dialog show when the
@@ -103,8 +139,9 @@ void frmUpdate::showEvent(QShowEvent* e) {
 void frmUpdate::Form_Activate() {
     if (CheckInternet()) return;
     UpdateTimer.stop();
+    QPointer<frmUpdate> self(this);
     ShowConnectionFailure();
-    Forms::Unload(this);
+    if (self) Forms::Unload(this);
 }
 
 void frmUpdate::setStatus(const QString& text) {
@@ -125,43 +162,61 @@ void frmUpdate::UpdateTimer_Timer() {
     UpdateTimer.stop();
     ui->cmdOK->setEnabled(false);
     running_ = true;
+    stopRequested_ = false;
     repaint();
 
-    const QString listingFile = ProgramFile("drinkUpdates.xml");
-    QStringList downloaded;
     try {
-        runUpdate(downloaded);
+        clearRunFolder();  // what an interrupted run left
+        runUpdate();
     } catch (const std::exception& e) {
         const auto* rt = dynamic_cast<const RuntimeError*>(&e);
-        MsgBox("The drink update could not be completed.\r\n\r\n" +
-                   (rt ? rt->description() : QString::fromLocal8Bit(e.what())),
-               vbOKOnly, AppInfo::productName() + " Update");
-        // Downloads of a stopped run are not kept either.
-        for (const QString& f : downloaded)
-            if (QFile::exists(f)) {
-                try {
-                    DestroyFile(f);
-                } catch (const RuntimeError&) {
-                }
-            }
+        const QString why = rt ? rt->description() : QString::fromLocal8Bit(e.what());
+        showFailure(stopRequested_ ? QStringLiteral("Update stopped.") : "Update failed: " + why);
+        if (!stopRequested_)
+            MsgBox("The drink update could not be completed.\r\n\r\n" + why, vbOKOnly,
+                   AppInfo::productName() + " Update");
     }
     running_ = false;
     try {
-        DestroyFile(listingFile);
+        clearRunFolder();
     } catch (const RuntimeError& e) {
         MsgBox(e.description(), vbOKOnly, AppInfo::productName() + " Update");
     }
     ui->cmdOK->setEnabled(true);
+    // Closed while the run worked: it closes now that nothing is left half done.
+    if (stopRequested_) cmdOK_Click();
 }
 
-void frmUpdate::runUpdate(QStringList& downloaded) {
+void frmUpdate::showFailure(const QString& status) {
+    setStatus(status);
+    QTableWidget* grid = ui->MSFlexGrid1;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->item(row, 0)->text() == Completed) continue;
+        setCell(row, 0, row == rowInWork_ && !stopRequested_ ? rowFailure_ : QStringLiteral("Not imported"));
+    }
+    rowInWork_ = -1;
+}
+
+QByteArray frmUpdate::request(const QString& path) {
+    // The window repaints and can be closed while the reply is awaited.
+    const QByteArray reply = UrlReader::readBytes(exchange(path), RequestTimeout, XmlLimits::MaxBytes, [this] {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !stopRequested_;
+    });
+    checkStop();
+    return reply;
+}
+
+void frmUpdate::checkStop() const {
+    if (stopRequested_) throw RuntimeError(Err::Cancelled, QStringLiteral("The update was stopped."));
+}
+
+void frmUpdate::runUpdate() {
     const QString lastText = GetRegistryValue(SettingsKey(), "lastUpdate").toString();
     // Replies are read as text of the Western code page, no longer than a document may be.
-    const QString listing = CodePage::toUnicode(UrlReader::readBytes(
-        exchange("/SD/GetDrinkUpdates.asp?hash_code=" + ProgramSettings::hashCode() + "&last_update=" + lastText),
-        RequestTimeout, XmlLimits::MaxBytes));
-    const QString version = CodePage::toUnicode(
-        UrlReader::readBytes(exchange("/SD/PVversion.txt"), RequestTimeout, XmlLimits::MaxBytes));
+    const QString listing = CodePage::toUnicode(request("/SD/GetDrinkUpdates.asp?hash_code=" +
+                                                        ProgramSettings::hashCode() + "&last_update=" + lastText));
+    const QString version = CodePage::toUnicode(request("/SD/PVversion.txt"));
 
     const QString expected = AppInfo::productName() + " " + QString::number(AppInfo::major()) + "." +
                              QString::number(AppInfo::minor());
@@ -173,37 +228,41 @@ void frmUpdate::runUpdate(QStringList& downloaded) {
         if (frmMain* main = MainForm()) main->UnloadForms();
         return;
     }
+    checkStop();
 
     if (Trim(listing).isEmpty()) {
+        setStatus("There was a problem downloading the update file");
         MsgBox("Please try again.  If you continue to have problems please contact " + AppInfo::companyName() +
                    " Support at " + ProgramSettings::contactEmail() + ".",
                vbOKCancel, "There was a problem downloading the update file");
         return;
     }
 
-    const QString listingFile = ProgramFile("drinkUpdates.xml");
+    makeRunFolder();
+    const QString listingFile = runFile("drinkUpdates.xml");
     writeFile(listingFile, CodePage::fromUnicode(listing) + "\r\n");
     UpdateDocument.load(listingFile);
 
-    const std::optional<QDate> last = ParseDateText(lastText);
+    const std::optional<QDate> last = ParseLastUpdate(lastText);
     if (!last) throw RuntimeError(Err::TypeMismatch, QStringLiteral("The date of the last update '%1' is not a date.").arg(lastText));
+    const QDateTime lastTime(*last, QTime(0, 0));
     QTableWidget* grid = ui->MSFlexGrid1;
     QStringList queued;
     for (const ListingItem& item : ReadUpdateListing(UpdateDocument)) {
-        const std::optional<QDate> date = ParseDateText(item.date);
+        const std::optional<QDateTime> date = ParseReleaseDate(item.date);
         if (!date) throw RuntimeError(Err::TypeMismatch, QStringLiteral("The release date '%1' is not a date.").arg(item.date));
-        if (!(*date > *last)) continue;
-        const double count = CDbl(item.count);
-        // A listed name is a plain name of a new file in the program folder,
-        // never a path, nor one of the program's own files.
-        if (!IsPlainFileName(item.file) || queued.contains(item.file) || QFileInfo::exists(ProgramFile(item.file)))
-            continue;
+        if (!(*date > lastTime)) continue;
+        const std::optional<double> count = ParseCount(item.count);
+        if (!count) throw RuntimeError(Err::TypeMismatch, QStringLiteral("The drink count '%1' is not a number.").arg(item.count));
+        // The name only picks the address requested; a name that could leave
+        // the server's folder is not queued, nor one listed twice.
+        if (!IsPlainFileName(item.file) || queued.contains(item.file)) continue;
         queued << item.file;
         const int row = grid->rowCount();
         grid->insertRow(row);
         setCell(row, 0, "Queued For Download");
         setCell(row, 1, item.date);
-        setCell(row, 2, QString::number(count, 'g', 15));
+        setCell(row, 2, QString::number(*count, 'g', 15));
         setCell(row, 3, item.file);
     }
     grid->repaint();
@@ -214,29 +273,33 @@ void frmUpdate::runUpdate(QStringList& downloaded) {
         return;
     }
 
+    // The local copies are named by row.
+    auto local = [](int row) { return runFile(QString::number(row + 1) + ".xml"); };
     setStatus("Downloading Drink Updates Please Wait");
     for (int row = 0; row < grid->rowCount(); ++row) {
         const QString file = grid->item(row, 3)->text();
+        rowInWork_ = row;
+        rowFailure_ = "Download failed";
         setCell(row, 0, "Downloading drink file");
         repaint();
-        const QByteArray bytes = UrlReader::readBytes(
-            exchange("/SD/" + QString::fromLatin1(QUrl::toPercentEncoding(file)) + ".xml"), RequestTimeout,
-            XmlLimits::MaxBytes);
-        downloaded << ProgramFile(file);
-        writeFile(ProgramFile(file), bytes);
+        const QByteArray bytes = request("/SD/" + QString::fromLatin1(QUrl::toPercentEncoding(file)) + ".xml");
+        writeFile(local(row), bytes);
         setCell(row, 0, "Download complete");
     }
 
     setStatus("Adding Drink Updates Please Wait");
     for (int row = 0; row < grid->rowCount(); ++row) {
-        const QString path = ProgramFile(grid->item(row, 3)->text());
+        checkStop();
+        rowInWork_ = row;
+        rowFailure_ = "Import failed";
         setCell(row, 0, "Adding drinks to database");
         repaint();
-        AddNewRecordsToDatabase(path);
-        setCell(row, 0, "Drink Update Completed");
+        AddNewRecordsToDatabase(local(row));
+        setCell(row, 0, Completed);
         repaint();
-        DestroyFile(path);
+        DestroyFile(local(row));
     }
+    rowInWork_ = -1;
 
     setStatus("Drink Database Completed.  Enjoy!");
     SetRegistryValue(SettingsKey(), "lastUpdate", ShortDateText(QDate::currentDate()), REG_SZ);
@@ -250,17 +313,23 @@ void frmUpdate::cmdOK_Click() {
 }
 
 void frmUpdate::keyPressEvent(QKeyEvent* e) {
-    // Esc is the OK button's, and does nothing while the run works.
+    // Esc is the OK button's; while the run works it stops the run.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        if (ui->cmdOK->isEnabled()) RunGuarded([this] { cmdOK_Click(); });
+        if (running_) stopRequested_ = true;
+        else if (ui->cmdOK->isEnabled()) RunGuarded([this] { cmdOK_Click(); });
         return;
     }
     QDialog::keyPressEvent(e);
 }
 
 void frmUpdate::closeEvent(QCloseEvent* e) {
-    if (running_) e->ignore();
-    else QDialog::closeEvent(e);
+    // While the run works, closing stops it; the window closes when it has.
+    if (running_) {
+        stopRequested_ = true;
+        e->ignore();
+    } else {
+        QDialog::closeEvent(e);
+    }
 }
 
 void frmUpdate::AddNewRecordsToDatabase(const QString& strLocalFileName) {

@@ -58,7 +58,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void runUpdate(QStringList& downloaded);
+    void runUpdate();
+    // A request of the run; the window keeps working while it waits.
+    QByteArray request(const QString& path);
+    void checkStop() const;
+    void showFailure(const QString& status);
     void setCell(int row, int column, const QString& text);
     void setStatus(const QString& text);
 
@@ -66,4 +70,7 @@ private:
     FormRegistration registration_{this};
     bool activated_ = false;
     bool running_ = false;
+    bool stopRequested_ = false;  // the window was closed while the run worked
+    int rowInWork_ = -1;
+    QString rowFailure_;  // what the row in work says when the run fails there
 };

@@ -7,14 +7,16 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QMap>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 // Points the program at a fake exchange server on 127.0.0.1; the submission
 // socket goes to the same port.
-inline void PointAt(const QString& home, const QString& base) {
+inline void PointAt(const QString& home, const QString& base, const QString& submitHost = "127.0.0.1") {
     QFile ini(home + "/Pourwise.ini");
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Exchange]\nBaseAddress=" + base.toUtf8() + "\nSubmitHost=127.0.0.1\n");
+    ini.write("[Exchange]\nBaseAddress=" + base.toUtf8() + "\nSubmitHost=" + submitHost.toUtf8() + "\n");
     ini.close();
     ProgramSettings::reload();
 }
@@ -25,14 +27,17 @@ class FakeExchange {
 public:
     FakeExchange()
         : server_(FakeHttpServer::Responder([this](const QString& path) {
-              std::lock_guard<std::mutex> lock(mutex_);
+              std::unique_lock<std::mutex> lock(mutex_);
               const QString page = path.section('?', 0, 0);
-              if (!pages_.contains(page)) return FakeHttpServer::Response{404, "missing"};
-              return FakeHttpServer::Response{200, pages_.value(page)};
+              // A stalled page answers once released, or after five seconds.
+              if (page == stalled_) released_.wait_for(lock, std::chrono::seconds(5), [this] { return stalled_.isEmpty(); });
+              if (!pages_.contains(page)) return FakeHttpServer::Response{404, "missing", {}};
+              return FakeHttpServer::Response{200, pages_.value(page), {}};
           })) {
         set("/SD/CheckInternet.asp", "0");
         set("/SD/PVversion.txt", "Pourwise 1.0");
     }
+    ~FakeExchange() { release(); }
     void set(const QString& path, const QByteArray& body) {
         std::lock_guard<std::mutex> lock(mutex_);
         pages_[path] = body;
@@ -40,6 +45,18 @@ public:
     void remove(const QString& path) {
         std::lock_guard<std::mutex> lock(mutex_);
         pages_.remove(path);
+    }
+    // Requests for `path` get no answer until release().
+    void stall(const QString& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stalled_ = path;
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stalled_.clear();
+        }
+        released_.notify_all();
     }
     QString baseUrl() const { return server_.baseUrl(); }
     QStringList requests() { return server_.requests(); }
@@ -52,6 +69,8 @@ public:
 
 private:
     std::mutex mutex_;
+    std::condition_variable released_;
+    QString stalled_;
     QMap<QString, QByteArray> pages_;
     FakeHttpServer server_;
 };

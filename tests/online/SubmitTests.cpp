@@ -8,6 +8,13 @@
 #include "frmSubmit.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrl>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QPointer>
 #include <QPushButton>
 
@@ -102,12 +109,16 @@ TEST_F(SubmitTest, YesSendsTheDocumentInTheRequestByteForByte) {
     offer(id, [&](frmSubmit& d) {
         click(d, "OKButton");
         EXPECT_FALSE(d.findChild<QPushButton*>("OKButton")->isVisible());
+        // The request goes out from the event loop, while the dialog is open;
+        // it says so and marks the drink once the request is written whole.
+        EXPECT_EQ(d.StatusBar1()->panelText(1), "Sending File to Tovik Software");
+        EXPECT_FALSE(submitted(id));
+        EXPECT_TRUE(WaitFor([&] { return d.StatusBar1()->panelText(1) != "Sending File to Tovik Software"; }));
         auto* ok = d.findChild<QPushButton*>("CancelButton");
         EXPECT_EQ(ok->text(), "OK");
         EXPECT_TRUE(ok->isEnabled() && ok->isDefault());
         EXPECT_EQ(d.StatusBar1()->panelText(1), "Transfer Complete.  Thank you for your submission");
         EXPECT_TRUE(submitted(id));
-        // The request goes out from the event loop, while the dialog is open.
         EXPECT_TRUE(WaitFor([&] { return server.requests().size() == 2; }));
     });
 
@@ -130,6 +141,72 @@ TEST_F(SubmitTest, YesSendsTheDocumentInTheRequestByteForByte) {
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_EQ(server.requests()[1], expected);
     EXPECT_EQ(QString(frmSubmit::SubmissionRequest(document)), expected);
+}
+
+TEST_F(SubmitTest, ARefusedOrTimedOutConnectionLeavesTheDrinkUnsubmitted) {
+    FakeExchange server;
+    // A listener on another loopback address that never accepts: its queue
+    // is full, so a further connection is never made.
+    const int stalled = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(0x7f000003);  // 127.0.0.3
+    addr.sin_port = htons(quint16(QUrl(server.baseUrl()).port()));
+    ASSERT_EQ(::bind(stalled, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(stalled, 0), 0);
+    QList<int> queued;
+    for (int i = 0; i < 4; ++i) {
+        const int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        queued << c;
+    }
+    struct Case { const char* what; QString host; } cases[] = {
+        {"refused: nobody listens there", "127.0.0.2"},
+        {"timed out", "127.0.0.3"},
+    };
+    const qint32 id = DrinkIdOf("KIR");
+    for (const Case& c : cases) {
+        PointAt(home(), server.baseUrl(), c.host);
+        SetRegistryValue(SettingsKey(), "neverAsk", "0", REG_SZ);
+        QString status;
+        offer(id, [&](frmSubmit& d) {
+            d.SendTimeoutMs = 300;
+            tick(d);
+            click(d, "OKButton");
+            WaitFor([&] { return d.findChild<QPushButton*>("CancelButton")->isEnabled(); });
+            status = d.StatusBar1()->panelText(1);
+            EXPECT_EQ(d.findChild<QPushButton*>("CancelButton")->text(), "OK") << c.what;
+        });
+        EXPECT_TRUE(status.startsWith("The drink could not be sent")) << c.what << ": " << status.toStdString();
+        EXPECT_FALSE(submitted(id)) << c.what;
+        EXPECT_EQ(neverAsk(), "1") << c.what;
+    }
+    for (int c : queued) ::close(c);
+    ::close(stalled);
+}
+
+TEST_F(SubmitTest, ADialogUnloadedUnderItsOwnMessageBox) {
+    // A screen reader can press No while the real "unable to connect" box is open.
+    PointAt(home(), "http://127.0.0.1:1");
+    MsgBoxScript::uninstall();
+    QPointer<frmSubmit> dialog;
+    bool boxSeen = false;
+    offer(DrinkIdOf("KIR"), [&](frmSubmit& d) {
+        dialog = &d;
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            boxSeen = box != nullptr;
+            if (dialog) click(*dialog, "CancelButton");
+            QApplication::processEvents();  // the dialog goes
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (box) box->buttons().value(0)->click();
+        });
+        click(d, "OKButton");
+    });
+    MsgBoxScript::install();
+    QApplication::processEvents();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(dialog.isNull());
 }
 
 TEST_F(SubmitTest, ADrinkWithoutLinesIsMarkedButNotSent) {
@@ -192,6 +269,8 @@ TEST(SubmitEscapes, BytesOfTheWesternCodePage) {
         {"", "", ""},
         {"   ", "   ", "   "},
         {"a&b<c>d\"e", "a&amp;b&lt;c>d\"e", "a&amp;b<c>d\"e"},
+        // "]]>" is not well-formed in XML text, so its ">" goes escaped.
+        {"a]]>b]>c]] >", "a]]&gt;b]>c]] >", "a]]>b]>c]]%20>"},
         {" x y ", " x y ", "%20x%20y%20"},
         {"+=%?", "+=%?", "+=%?"},
         {QString::fromUtf8("é–\r\n\t"), "&#233;&#150;&#13;&#10;&#9;", "&#233;&#150;&#13;&#10;&#9;"},

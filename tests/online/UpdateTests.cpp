@@ -7,6 +7,9 @@
 #include "frmUpdate.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -66,7 +69,23 @@ protected:
         RecordsetPtr rs = OpenReadOnlyRecordset("SELECT COUNT(*) FROM Drinks");
         return CDbl(rs->field(0));
     }
-    QStringList leftovers() const { return QDir(home()).entryList({"drinkUpdates.xml", "upd*"}, QDir::Files); }
+    QStringList leftovers() const {
+        return QDir(home()).entryList({"drinkUpdates.xml", "upd*", "UpdateRun.tmp"}, QDir::Files | QDir::Dirs);
+    }
+    // Every file of the program folder but the database, with its bytes.
+    QMap<QString, QByteArray> programFiles() const {
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo& f : QDir(home()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            if (f.fileName() == "Pourwise.dat") continue;
+            QFile file(f.filePath());
+            files[f.fileName()] = f.isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("dir");
+        }
+        return files;
+    }
+    static QString integrity() {
+        RecordsetPtr rs = OpenReadOnlyRecordset("PRAGMA integrity_check");
+        return rs->field(0).toString();
+    }
 
     FakeExchange server;
     QStringList opened;
@@ -75,7 +94,8 @@ protected:
 
 TEST_F(UpdateTest, UnreachableServerClosesTheWindowBeforeAnyRequest) {
     frmMain& m = start();
-    for (const QByteArray& answer : {QByteArray("1"), QByteArray("0 "), QByteArray("0\r\n"), QByteArray()}) {
+    // A long reply is cut off after a few bytes, not held whole.
+    for (const QByteArray& answer : {QByteArray("1"), QByteArray("0 "), QByteArray("0\r\n"), QByteArray(8 << 20, '0'), QByteArray()}) {
         MsgBoxScript::shown().clear();
         const int before = int(server.requests().size());
         if (answer.isEmpty()) PointAt(home(), "http://127.0.0.1:1");  // nobody listens
@@ -100,7 +120,6 @@ TEST_F(UpdateTest, ImportsEveryNewerUpdateAndRecordsTheDay) {
         Item("9/1/2003", "..", "1"),         // names that leave the program folder
         Item("9/1/2003", "../upd", "1"),
         Item("9/1/2003", "a\\upd", "1"),
-        Item("9/1/2003", "Pourwise.dat", "1"),  // one of the program's own files
         Item("9/1/2003", "", "1"),
         Item("10/1/03", "upd2", "1"),
     }));
@@ -196,7 +215,10 @@ TEST_F(UpdateTest, AFailedDownloadOrImportStopsTheRunAndTheNextRunOffersItAgain)
 
     // The second download fails: nothing is imported.
     const Seen failed = run(m);
-    EXPECT_EQ(failed.rows.value(1).section('|', 0, 0), "Downloading drink file");
+    // The rows and the status say what failed.
+    EXPECT_EQ(failed.rows.value(0).section('|', 0, 0), "Not imported");
+    EXPECT_EQ(failed.rows.value(1).section('|', 0, 0), "Download failed");
+    EXPECT_TRUE(failed.status.startsWith("Update failed: ")) << failed.status.toStdString();
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);
     EXPECT_TRUE(failed.okEnabled);
     EXPECT_EQ(drinks(), before);
@@ -207,6 +229,7 @@ TEST_F(UpdateTest, AFailedDownloadOrImportStopsTheRunAndTheNextRunOffersItAgain)
     server.set("/SD/upd2.xml", Document({DrinkXml("Zombie", {{"1 oz", "Rum", "N", ""}}), DrinkXml("Bad", {}, "x")}));
     const Seen refused = run(m);
     EXPECT_EQ(refused.rows.value(0).section('|', 0, 0), "Drink Update Completed");
+    EXPECT_EQ(refused.rows.value(1).section('|', 0, 0), "Import failed");
     EXPECT_EQ(MsgBoxScript::shown().size(), 2);
     EXPECT_EQ(drinks(), before + 1);
     EXPECT_EQ(DrinkIdOf("ZOMBIE"), -1);
@@ -233,5 +256,143 @@ TEST_F(UpdateTest, ANonDateInTheListingStopsTheRun) {
         EXPECT_TRUE(seen.okEnabled);
         EXPECT_TRUE(leftovers().isEmpty());
         EXPECT_EQ(lastUpdate(), "7/15/03");
+    }
+}
+
+TEST_F(UpdateTest, ListedNamesNeverMeetTheFilesOfTheProgramOrTheEngine) {
+    frmMain& m = start();
+    storeSetting("lastUpdate", "7/15/03");
+    const QStringList names = {"Pourwise.dat-journal", "Pourwise.dat-wal", "Pourwise.dat-shm", "Pourwise.dat",
+                               "Pourwise.ini", "drinkUpdates.xml", "UpdateRun.tmp", "1.xml"};
+    QList<QByteArray> items;
+    for (int i = 0; i < names.size(); ++i) {
+        items << Item("8/1/03", names[i], "1");
+        server.set("/SD/" + names[i] + ".xml", Document({DrinkXml("Listed " + QString::number(i), {{"1 oz", "Vodka", "N", ""}})}));
+    }
+    server.set("/SD/GetDrinkUpdates.asp", Listing(items));
+    const QMap<QString, QByteArray> before = programFiles();
+    const double drinksBefore = drinks();
+
+    const Seen seen = run(m);
+    EXPECT_EQ(seen.rows.size(), names.size());
+    EXPECT_EQ(seen.status, "Drink Database Completed.  Enjoy!");
+    EXPECT_EQ(drinks(), drinksBefore + names.size());
+    EXPECT_EQ(programFiles(), before);
+    EXPECT_EQ(integrity(), "ok");
+    // The names pick the addresses, percent-encoded as they need.
+    EXPECT_EQ(server.requestLines().filter("GET /SD/Pourwise.dat-journal.xml").size(), 1);
+
+    // A hot journal header as the reply: not a document, and never beside the database.
+    storeSetting("lastUpdate", "7/15/03");
+    QByteArray journal(512, '\0');
+    journal.replace(0, 8, QByteArray::fromHex("d9d505f920a163d7"));
+    server.set("/SD/GetDrinkUpdates.asp", Listing({Item("9/1/03", "Pourwise.dat-journal", "1")}));
+    server.set("/SD/Pourwise.dat-journal.xml", journal);
+    const Seen refused = run(m);
+    EXPECT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_EQ(drinks(), drinksBefore + names.size());
+    EXPECT_EQ(programFiles(), before);
+    EXPECT_EQ(integrity(), "ok");
+}
+
+TEST_F(UpdateTest, AnInterruptedRunLosesNoUpdate) {
+    frmMain& m = start();
+    storeSetting("lastUpdate", "7/15/03");
+    // What a run killed during its import left: its folder, and a document
+    // that an earlier version kept under the listed name.
+    ASSERT_TRUE(QDir(home()).mkpath("UpdateRun.tmp"));
+    for (const QString& f : {QString("UpdateRun.tmp/1.xml"), QString("UpdateRun.tmp/drinkUpdates.xml"), QString("upd1")}) {
+        QFile file(home() + "/" + f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(Document({DrinkXml("Sea Breeze", {{"1 oz", "Vodka", "N", ""}})}));
+    }
+    server.set("/SD/GetDrinkUpdates.asp", Listing({Item("8/1/03", "upd1", "1")}));
+    server.set("/SD/upd1.xml", Document({DrinkXml("Sea Breeze", {{"1 oz", "Vodka", "N", ""}})}));
+    const double before = drinks();
+
+    const Seen seen = run(m);
+    EXPECT_EQ(seen.rows, QStringList({"Drink Update Completed|8/1/03|1|upd1"}));
+    EXPECT_EQ(drinks(), before + 1);
+    EXPECT_EQ(lastUpdate(), ShortDateText(QDate::currentDate()));
+    EXPECT_FALSE(QFileInfo::exists(home() + "/UpdateRun.tmp"));
+}
+
+TEST_F(UpdateTest, ReleaseDatesWithTimesAndOtherFormsAndCountsThatDoNotConvert) {
+    frmMain& m = start();
+    struct Case { QString last, date, count; bool queued, fails; } cases[] = {
+        {"1/5/2024", "1/5/2024 10:30:00 AM", "1", true, false},  // later the same day
+        {"1/5/2024", "1/5/2024", "1", false, false},
+        {"1/4/2024", "2024-01-05", "1", true, false},
+        {"1/4/2024", "2024-01-05T00:00:01", "1", true, false},
+        {"6/29/2003", "June 30, 2003", "1", true, false},
+        {"7/1/2003", "June 30, 2003", "1", false, false},
+        {"1/4/2024", "no date", "1", false, true},
+        {"1/4/2024", "2024-01-05", "NaN", false, true},
+        {"1/4/2024", "2024-01-05", "inf", false, true},
+        {"1/4/2024", "2024-01-05", "1e300", false, true},
+    };
+    for (const Case& c : cases) {
+        MsgBoxScript::shown().clear();
+        storeSetting("lastUpdate", c.last);
+        server.set("/SD/GetDrinkUpdates.asp", Listing({Item(c.date, "upd1", c.count)}));
+        server.set("/SD/upd1.xml", Document({}));
+        const Seen seen = run(m);
+        const QString what = c.date + " " + c.count;
+        EXPECT_EQ(seen.rows.size(), c.queued ? 1 : 0) << what.toStdString();
+        EXPECT_EQ(MsgBoxScript::shown().size(), c.fails ? 1 : 0) << what.toStdString();
+        EXPECT_EQ(lastUpdate() == c.last, !c.queued) << what.toStdString();
+    }
+}
+
+TEST_F(UpdateTest, ClosingTheWindowWhileTheServerIsSilentStopsTheRun) {
+    frmMain& m = start();
+    storeSetting("lastUpdate", "7/15/03");
+    server.set("/SD/GetDrinkUpdates.asp", Listing({Item("8/1/03", "upd1", "1"), Item("9/1/03", "upd2", "1")}));
+    server.set("/SD/upd1.xml", Document({DrinkXml("Sea Breeze", {{"1 oz", "Vodka", "N", ""}})}));
+    server.set("/SD/upd2.xml", Document({DrinkXml("Zombie", {{"1 oz", "Rum", "N", ""}})}));
+    const double before = drinks();
+    struct Case { const char* stalled; bool esc; QString statusWhileWaiting; } cases[] = {
+        {"/SD/GetDrinkUpdates.asp", false, "Checking for updates, please wait...."},
+        {"/SD/upd2.xml", true, "Downloading Drink Updates Please Wait"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stalled);
+        server.stall(c.stalled);
+        QString waiting;
+        int ticks = 0;
+        QStringList rows;
+        bool closed = false;
+        QTimer ticker;  // the event loop keeps running while the run waits
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ModalScript::queue("frmUpdate", [&](QDialog& d) {
+            QPointer<QDialog> alive(&d);
+            QApplication::processEvents();
+            auto& u = static_cast<frmUpdate&>(d);
+            QTimer::singleShot(300, &d, [&] {
+                waiting = u.StatusBar1()->panelText(1);
+                if (c.esc) {
+                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(&u, &esc);
+                } else {
+                    u.close();
+                }
+            });
+            ticker.start(20);
+            u.UpdateTimer_Timer();
+            QTableWidget* grid = u.MSFlexGrid1();
+            for (int r = 0; alive && r < grid->rowCount(); ++r) rows << grid->item(r, 0)->text();
+            QApplication::processEvents();
+            closed = !alive || !d.isVisible();
+        });
+        MenuItem(m, "mnuUpdateDatabase")->trigger();
+        server.release();
+        EXPECT_EQ(waiting, c.statusWhileWaiting);
+        EXPECT_GT(ticks, 5);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(rows.isEmpty() || rows == QStringList({"Not imported", "Not imported"})) << rows.join(",").toStdString();
+        EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+        EXPECT_EQ(drinks(), before);
+        EXPECT_EQ(lastUpdate(), "7/15/03");
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(",").toStdString();
     }
 }

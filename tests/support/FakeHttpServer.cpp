@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 FakeHttpServer::FakeHttpServer(Reply reply)
-    : FakeHttpServer(Responder([reply = std::move(reply)](const QString& path) { return Response{200, reply(path)}; })) {}
+    : FakeHttpServer(Responder([reply = std::move(reply)](const QString& path) { return Response{200, reply(path), {}}; })) {}
 
 FakeHttpServer::FakeHttpServer(Responder respond) : respond_(std::move(respond)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -79,7 +79,7 @@ void FakeHttpServer::serve() {
         const QByteArray& body = reply.body;
         const QByteArray response = "HTTP/1.0 " + QByteArray::number(reply.status) +
                                     (reply.status == 200 ? " OK" : " Error") + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                    QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                                    QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + reply.headers + "\r\n" + body;
         ::send(client, response.constData(), size_t(response.size()), MSG_NOSIGNAL);
         ::close(client);
     }

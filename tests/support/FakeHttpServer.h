@@ -16,6 +16,7 @@ public:
     struct Response {
         int status = 200;
         QByteArray body;
+        QByteArray headers;  // extra header lines, each ending in CR LF
     };
     using Responder = std::function<Response(const QString& path)>;
     explicit FakeHttpServer(Reply reply);

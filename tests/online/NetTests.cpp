@@ -1,0 +1,67 @@
+#include "FakeHttpServer.h"
+#include "RuntimeError.h"
+#include "UrlReader.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+// Redirects by path: /hop/N goes on to /hop/N-1, /hop/0 answers; /away goes
+// to another loopback host; /big is a long reply.
+FakeHttpServer::Response answer(const QString& path, int port) {
+    if (path.startsWith("/hop/")) {
+        const int n = path.mid(5).toInt();
+        if (n == 0) return {200, "arrived", {}};
+        return {302, {}, "Location: /hop/" + QByteArray::number(n - 1) + "\r\n"};
+    }
+    if (path == "/away") return {302, {}, "Location: http://127.0.0.2:" + QByteArray::number(port) + "/hop/0\r\n"};
+    if (path == "/big") return {200, QByteArray(4 * 1024 * 1024, '0'), {}};
+    return {404, "missing", {}};
+}
+}  // namespace
+
+TEST(UrlReaderTest, RepliesAreBoundedAndRedirectsStayOnTheHost) {
+    int port = 0;
+    FakeHttpServer server(FakeHttpServer::Responder([&port](const QString& path) { return answer(path, port); }));
+    port = server.port();
+    const QString base = server.baseUrl();
+
+    struct Case { QString path; qsizetype maxBytes; QByteArray body; bool fails; } cases[] = {
+        {"/hop/0", 100, "arrived", false},
+        {"/hop/3", 100, "arrived", false},  // a few redirects on the same host
+        {"/hop/4", 100, {}, true},          // too many
+        {"/away", 100, {}, true},           // another host
+        {"/big", 1024, {}, true},           // longer than allowed
+        {"/big", UrlReader::DefaultMaxBytes, {}, true},
+        {"/missing", 100, {}, true},
+    };
+    for (const Case& c : cases) {
+        QByteArray body;
+        bool failed = false;
+        try {
+            body = UrlReader::readBytes(base + c.path, 10, c.maxBytes);
+        } catch (const RuntimeError& e) {
+            failed = e.number() == Err::UrlRead;
+        }
+        EXPECT_EQ(failed, c.fails) << c.path.toStdString();
+        EXPECT_EQ(body, c.body) << c.path.toStdString();
+    }
+    EXPECT_TRUE(server.requests().filter("127.0.0.2").isEmpty());
+}
+
+TEST(UrlReaderTest, AWaitCanBeAbandoned) {
+    // A server that accepts and never answers within the test.
+    FakeHttpServer server(FakeHttpServer::Reply([](const QString&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return QByteArray("late");
+    }));
+    int calls = 0;
+    try {
+        UrlReader::readBytes(server.baseUrl() + "/slow", 60, 100, [&] { return ++calls < 5; });
+        ADD_FAILURE() << "no stop";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), Err::Cancelled);
+    }
+    EXPECT_EQ(calls, 5);
+}
