@@ -4,18 +4,23 @@
 #include "CodePage.h"
 #include "Lib.h"
 #include "RuntimeError.h"
+#include "WholeFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 constexpr long ERROR_SUCCESS = 0;
 constexpr long ERROR_FILE_NOT_FOUND = 2;
 constexpr long ERROR_ACCESS_DENIED = 5;
 constexpr long ERROR_INVALID_PARAMETER = 87;
+constexpr long ERROR_DISK_FULL = 112;
 
 // A REG_DWORD is kept as "dword:" and eight hex digits; text that could be
 // mistaken for a type prefix is kept behind "sz:"; other prefixes mark values
@@ -48,6 +53,73 @@ QString storedKey(QSettings& ini, const QString& name) {
     return wanted;
 }
 
+// Every value of an INI file as QSettings reads it.
+QVariantMap allValues(const QString& file) {
+    QSettings ini(file, QSettings::IniFormat);
+    QVariantMap values;
+    for (const QString& k : ini.allKeys()) values.insert(k, ini.value(k));
+    return values;
+}
+
+// QSettings saves through a new file that replaces the old one even when the
+// disk took none of its bytes, which empties the settings on a full disk. So
+// the new contents are made in a scratch copy, checked by reading them back
+// from a second copy (QSettings answers a file it has just written from
+// memory), and only then written over the key's file, whole or not at all.
+QString& lastWriteFailure() {
+    static QString text;
+    return text;
+}
+
+long failWith(long code, const QString& why) {
+    lastWriteFailure() = why;
+    return code;
+}
+
+long storeValue(const QString& file, const QString& name, const QString& stored) {
+    QLockFile lock(file + QStringLiteral(".lock"));  // the lock QSettings takes on the same file
+    if (!lock.tryLock(5000)) return failWith(ERROR_ACCESS_DENIED, QStringLiteral("it is locked or cannot be locked"));
+    const QFileInfo info(file);
+    const qint64 oldSize = info.size();
+    const QDateTime oldTime = info.lastModified();
+    QFile current(file);
+    if (!current.open(QIODevice::ReadOnly)) return failWith(ERROR_ACCESS_DENIED, current.errorString());
+    const QByteArray old = current.readAll();
+    if (current.error() != QFileDevice::NoError) return failWith(ERROR_ACCESS_DENIED, current.errorString());
+    current.close();
+
+    QTemporaryDir scratch;
+    const QString edited = scratch.filePath(QStringLiteral("edited.ini"));
+    const QString check = scratch.filePath(QStringLiteral("check.ini"));
+    const QString noScratch = QStringLiteral("no room for a working copy in %1").arg(QDir::tempPath());
+    if (!scratch.isValid() || !WriteWholeFile(edited, old).isEmpty()) return failWith(ERROR_DISK_FULL, noScratch);
+    QVariantMap expected;
+    {
+        QSettings ini(edited, QSettings::IniFormat);
+        ini.setValue(storedKey(ini, name), stored);
+        ini.sync();
+        if (ini.status() != QSettings::NoError) return failWith(ERROR_DISK_FULL, noScratch);
+        for (const QString& k : ini.allKeys()) expected.insert(k, ini.value(k));
+    }
+    QFile made(edited);
+    if (!made.open(QIODevice::ReadOnly)) return failWith(ERROR_DISK_FULL, noScratch);
+    const QByteArray bytes = made.readAll();
+    if (made.error() != QFileDevice::NoError || !WriteWholeFile(check, bytes).isEmpty() || allValues(check) != expected)
+        return failWith(ERROR_DISK_FULL, noScratch);
+
+    const QString failure = WriteWholeFile(file, bytes);
+    if (!failure.isEmpty()) return failWith(ERROR_DISK_FULL, failure);
+    // QSettings reads a file again only when its size or time has changed: a
+    // file of the same size replaced within the same millisecond must not
+    // look unchanged.
+    const QFileInfo after(file);
+    if (after.size() == oldSize && after.lastModified() == oldTime) {
+        QFile touched(file);
+        if (touched.open(QIODevice::ReadWrite)) touched.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
+    }
+    return ERROR_SUCCESS;
+}
+
 // Registry texts pass through the Western code page.
 QString throughCodePage(const QString& text) { return CodePage::toUnicode(CodePage::fromUnicode(text)); }
 }  // namespace
@@ -74,7 +146,8 @@ void CreateRegistryKey(const QString& SubKey, qint32 RootKey) {
 }
 
 long WriteValueData(const RegistryKey& KeyHandle, const QString& ValueName, int ValueType, const QVariant& ValueData) {
-    if (!keyExists(KeyHandle)) return ERROR_FILE_NOT_FOUND;
+    lastWriteFailure().clear();
+    if (!keyExists(KeyHandle)) return failWith(ERROR_FILE_NOT_FOUND, QStringLiteral("it does not exist"));
     QString stored;
     if (ValueType == REG_SZ) {
         stored = ValueData.typeId() == QMetaType::Bool ? (ValueData.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
@@ -91,10 +164,7 @@ long WriteValueData(const RegistryKey& KeyHandle, const QString& ValueName, int 
     } else {
         return ERROR_SUCCESS;
     }
-    QSettings ini(KeyHandle.file, QSettings::IniFormat);
-    ini.setValue(storedKey(ini, ValueName), stored);
-    ini.sync();
-    return ini.status() == QSettings::NoError ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return storeValue(KeyHandle.file, ValueName, stored);
 }
 
 long ReadValueData(const RegistryKey& KeyHandle, const QString& ValueName, QVariant& ValueData) {
@@ -131,6 +201,8 @@ bool SetRegistryValue(const QString& SubKey, const QString& ValueName, const QVa
     if (ValueType != REG_SZ && ValueType != REG_DWORD) return false;  // nothing of another type is kept
     return WriteValueData(RegistryKey{RegistryKeyFile(SubKey)}, ValueName, ValueType, ValueData) == ERROR_SUCCESS;
 }
+
+QString RegistryWriteFailure() { return lastWriteFailure(); }
 
 bool RegistryKeyWritable(const QString& SubKey) {
     // Values are saved through a new file beside the old one: the folder

@@ -20,6 +20,9 @@ QVariant GetRegistryValue(const QString& SubKey, const QString& ValueName);
 // Stores nothing and reports nothing when the key is missing or the write is
 // refused; the result tells a caller that must know whether it was stored.
 bool SetRegistryValue(const QString& SubKey, const QString& ValueName, const QVariant& ValueData, int ValueType);
+// Why the last value that could not be stored was refused (a full disk, no
+// permission, ...); empty after a value was stored.
+QString RegistryWriteFailure();
 // Whether the key exists and its values can be written.
 bool RegistryKeyWritable(const QString& SubKey);
 

@@ -3,10 +3,10 @@
 #include "CodePage.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString CustomDatPath() { return ProgramFile(QStringLiteral("custom.dat")); }
 
@@ -90,11 +90,11 @@ void WriteCustomDat(const QString& path, const QStringList& entries) {
             throw RuntimeError(Err::InvalidProcedureCall,
                                QStringLiteral("The picture list cannot store the path %1: it holds characters outside "
                                               "the Western character set.").arg(e));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
-    for (const QString& e : entries) f.write(CodePage::fromUnicode(fieldText(e)) + "\r\n");
-    if (!f.commit()) throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
+    QByteArray bytes;
+    for (const QString& e : entries) bytes += CodePage::fromUnicode(fieldText(e)) + "\r\n";
+    const QString failure = WriteWholeFile(path, bytes);
+    if (!failure.isEmpty())
+        throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, failure));
 }
 
 QStringList ReadSlideShowList() {

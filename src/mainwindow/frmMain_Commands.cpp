@@ -103,8 +103,9 @@ void frmMain::mnuView_SaveDrinkListOnExit_Click() {
     const bool check = !item->isChecked();
     // The tick shows what the next start will do: it moves only once stored.
     if (!SetRegistryValue(SettingsKey(), "saveDrinkListInExit", check ? "1" : "0", REG_SZ)) {
-        MsgBox(QStringLiteral("The setting could not be saved: %1 cannot be written.")
-                   .arg(QDir::toNativeSeparators(RegistryKeyFile(SettingsKey()))));
+        const QString why = RegistryWriteFailure();
+        MsgBox(QStringLiteral("The setting could not be saved: %1 cannot be written%2.")
+                   .arg(QDir::toNativeSeparators(RegistryKeyFile(SettingsKey())), why.isEmpty() ? QString() : " (" + why + ")"));
         return;
     }
     item->setChecked(check);

@@ -2,6 +2,7 @@
 
 #include "CommonDialog.h"
 #include "CustomDat.h"
+#include "DialogKeys.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "ListBox.h"
@@ -19,6 +20,7 @@ constexpr int KeyDelete = 46;
 
 frmModifySlideshow::frmModifySlideshow() : ui(std::make_unique<Ui::frmModifySlideshow>()) {
     ui->setupUi(this);
+    SetCancelButton(ui->cmdCancel);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(5325 / 15, 3945 / 15);
@@ -102,7 +104,15 @@ void frmModifySlideshow::cmdExit_Click() {
         return;
     }
     const QString path = CustomDatPath();
-    WriteCustomDat(path, ui->lstAddCustom->items());
+    try {
+        WriteCustomDat(path, ui->lstAddCustom->items());
+    } catch (const RuntimeError& e) {
+        // The window stays open, so the changes can be saved once there is
+        // room, or dropped with Cancel.
+        MsgBox(QStringLiteral("The picture list could not be saved:\n%1\n\nThe list stored before is kept.")
+                   .arg(e.description()));
+        return;
+    }
     if (frmMain* main = MainForm()) {
         ListBox* shown = main->lstAddCustom();
         shown->Clear();

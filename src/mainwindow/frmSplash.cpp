@@ -78,10 +78,11 @@ void frmSplash::Form_Load() {
     ColorScheme.TextListBoxColor = colorValue("TextListBox", 16777215);
     // Said once here, so that nobody wonders later why a choice is forgotten.
     if (!stored || !RegistryKeyWritable(SettingsKey()))
-        MsgBox(QStringLiteral("Your settings cannot be saved: %1 cannot be written.\n\n"
+        MsgBox(QStringLiteral("Your settings cannot be saved: %1 cannot be written%2.\n\n"
                               "Pourwise still runs, with the standard colours where none are stored, "
                               "but the settings you change will not be kept.")
-                   .arg(QDir::toNativeSeparators(RegistryKeyFile(SettingsKey()))));
+                   .arg(QDir::toNativeSeparators(RegistryKeyFile(SettingsKey())),
+                        RegistryWriteFailure().isEmpty() ? QString() : " (" + RegistryWriteFailure() + ")"));
 }
 
 void frmSplash::Form_Activate() {

@@ -1,5 +1,6 @@
 #include "ModuleRegistry.h"
 #include "TestFixture.h"
+#include "../platform/FullDisk.h"
 
 #include <QFile>
 #include <QSettings>
@@ -66,4 +67,29 @@ TEST_F(RegistryTest, NamesIgnoreCaseAndBadNumbersStoreNothing) {
     }
     SetRegistryValue(SettingsKey(), "Flag", true, REG_SZ);
     EXPECT_EQ(GetRegistryValue(SettingsKey(), "Flag").toString(), "True");
+}
+
+TEST_F(RegistryTest, AFullDiskKeepsEveryStoredValue) {
+    CreateRegistryKey(SettingsKey(), HKEY_CURRENT_USER);
+    SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "0", REG_SZ);
+    SetRegistryValue(SettingsKey(), "lastUpdate", QString(300, '1'), REG_SZ);
+    QFile file(RegistryKeyFile(SettingsKey()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    bool stored = true;
+    {
+        FullDisk full;
+        stored = SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "1", REG_SZ);
+    }
+    EXPECT_FALSE(stored);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListInExit").toString(), "0");
+
+    // With room again, a value of the same length is read back at once.
+    EXPECT_TRUE(SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "1", REG_SZ));
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListInExit").toString(), "1");
+    EXPECT_TRUE(SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "0", REG_SZ));
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListInExit").toString(), "0");
 }

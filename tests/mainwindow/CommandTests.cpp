@@ -2,6 +2,7 @@
 #include "Lib.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
+#include "../platform/FullDisk.h"
 #include "TickCount.h"
 
 #include <QCloseEvent>
@@ -128,6 +129,25 @@ TEST_F(MainWindowTest, SaveDrinkListOnExitTicksOnlyWhatWasStored) {
     EXPECT_FALSE(checked(m, "mnuView_SaveDrinkListOnExit"));
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);
     EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("could not be saved"));
+}
+
+TEST_F(MainWindowTest, SaveDrinkListOnExitOnAFullDiskKeepsTheSettings) {
+    frmMain& m = start();
+    SetRegistryValue(SettingsKey(), "lastUpdate", QString(300, '1'), REG_SZ);  // more than the disk takes
+    QFile file(RegistryKeyFile(SettingsKey()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    MsgBoxScript::shown().clear();
+    {
+        FullDisk full;
+        MenuItem(m, "mnuView_SaveDrinkListOnExit")->trigger();
+    }
+    EXPECT_FALSE(checked(m, "mnuView_SaveDrinkListOnExit"));
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("could not be saved"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(MainWindowTest, ClosingIsRefusedDuringALoad) {

@@ -1,6 +1,7 @@
 #include "CommonDialog.h"
 #include "CustomDat.h"
 #include "MainWindowFixture.h"
+#include "../platform/FullDisk.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
 #include "SlideShow.h"
@@ -397,6 +398,27 @@ TEST_F(PictureEditorTest, UnreadableListIsNeverOverwritten) {
 
     e.cmdCancel_Click();
     EXPECT_FALSE(editorLoaded());
+}
+
+TEST_F(PictureEditorTest, SaveOnAFullDiskKeepsTheStoredListAndSaysSo) {
+    const QStringList stored{"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"};
+    WriteCustomDat(CustomDatPath(), stored);
+    const QByteArray before = readBytes(CustomDatPath());
+    frmMain& m = start(false);
+    frmModifySlideshow& e = editor();
+    CommonDialogScript::queueFileName("/p/" + QString(300, 'n') + ".jpg");  // more than the disk takes
+    e.cmdAddCustom_Click();
+    {
+        FullDisk full;
+        e.cmdExit_Click();
+    }
+    EXPECT_EQ(readBytes(CustomDatPath()), before);
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    const QString said = MsgBoxScript::shown()[0].prompt;
+    EXPECT_TRUE(said.contains("could not be saved") && said.contains("File too large")) << said.toStdString();
+    EXPECT_TRUE(editorLoaded());  // the changes are still there to save or cancel
+    EXPECT_EQ(e.lstAddCustom()->ListCount(), 4);
+    EXPECT_EQ(m.lstAddCustom()->items(), stored);
 }
 
 TEST_F(PictureEditorTest, EscAndTheCloseBoxUnloadLikeCancel) {

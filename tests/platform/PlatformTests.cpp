@@ -4,7 +4,10 @@
 #include "ProgramSettings.h"
 #include "TestFixture.h"
 #include "TickCount.h"
+#include "WholeFile.h"
+#include "FullDisk.h"
 
+#include <QDir>
 #include <QFile>
 
 using PlatformTest = PourwiseTest;
@@ -48,4 +51,26 @@ TEST_F(PlatformTest, TickCountWrapsAt32Bits) {
     const quint32 start = GetTickCount();
     now += 0x20;  // wraps past zero
     EXPECT_EQ(quint32(GetTickCount() - start), 0x20u);
+}
+
+TEST_F(PlatformTest, AFileIsReplacedWholeOrKeptAsItWas) {
+    const QString path = home() + "/list.txt";
+    const QByteArray old(300, 'o');
+    ASSERT_EQ(WriteWholeFile(path, old), QString());
+    const QByteArray longer(1000, 'n');
+    QString failure;
+    {
+        FullDisk full;
+        failure = WriteWholeFile(path, longer);
+    }
+    EXPECT_FALSE(failure.isEmpty());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    EXPECT_EQ(QDir(home()).entryList(QDir::Files), QStringList({"list.txt"}));  // nothing left beside it
+
+    EXPECT_EQ(WriteWholeFile(path, longer), QString());
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), longer);
 }
