@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "CodePage.h"
+#include "DialogKeys.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "MsgBox.h"
@@ -33,6 +34,7 @@ QString VersionLine(const QString& title, int major, int minor, int revision) {
 
 frmAbout::frmAbout() : ui(std::make_unique<Ui::frmAbout>()) {
     ui->setupUi(this);
+    SetCancelButton(ui->cmdOK);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(5730 / 15, 3555 / 15);

@@ -3,6 +3,7 @@
 #include "ColorScheme.h"
 #include "Colors.h"
 #include "CommonDialog.h"
+#include "DialogKeys.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "ModuleRegistry.h"
@@ -22,6 +23,7 @@ constexpr qint32 RgbInit = 1;
 
 frmColor::frmColor() : ui(std::make_unique<Ui::frmColor>()) {
     ui->setupUi(this);
+    SetCancelButton(ui->cmdCancel);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(3120 / 15, 3705 / 15);

@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "DBLib.h"
+#include "DialogKeys.h"
 #include "DrinkListCache.h"
 #include "FormHelpers.h"
 #include "Lib.h"
@@ -63,6 +64,7 @@ void RecipeEditor::bindControls(QPushButton* okButton, QPushButton* exitButton) 
     }
     buttons_ = {okButton, exitButton};
     okButton->setDefault(true);
+    SetCancelButton(exitButton);
     lstHold->setVisible(false);
 
     // The twelve combos show one list: it is filled once and a new

@@ -1,6 +1,7 @@
 #include "StockListEditor.h"
 
 #include "DBLib.h"
+#include "DialogKeys.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "Lib.h"
@@ -14,6 +15,7 @@
 
 StockListEditor::StockListEditor(const Kind& kind) : ui(std::make_unique<Ui::StockListEditor>()), kind_(kind) {
     ui->setupUi(this);
+    SetCancelButton(ui->cmdCancel);
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (kind.fixedSize) {
         flags |= Qt::MSWindowsFixedSizeDialogHint;

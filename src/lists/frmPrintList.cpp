@@ -1,6 +1,7 @@
 #include "frmPrintList.h"
 
 #include "DBLib.h"
+#include "DialogKeys.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "Lib.h"
@@ -19,6 +20,7 @@
 
 frmPrintList::frmPrintList() : ui(std::make_unique<Ui::frmPrintList>()), model_(new QStringListModel(this)) {
     ui->setupUi(this);
+    SetCancelButton(ui->Command3);
     // Sizable, without minimise or maximise; its own icon.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(5310 / 15, 3960 / 15);

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "CodePage.h"
+#include "DialogKeys.h"
 #include "DrinkImport.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
@@ -93,6 +94,7 @@ frmUpdate::frmUpdate() : ui(std::make_unique<Ui::frmUpdate>()) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(5760 / 15, 4785 / 15);
+    SetCancelButton(ui->cmdOK);
     ui->StatusBar1->setPanels({360});
     UnloadOnClose(this);
     CenterOnOwnerWhenShown(this, [] { return MainForm(); });

@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "DialogKeys.h"
+
 namespace {
 QList<QWidget*>& list() {
     static QList<QWidget*> l;
@@ -23,3 +25,8 @@ bool Unload(QWidget* form) {
     return true;
 }
 }  // namespace Forms
+
+FormRegistration::FormRegistration(QWidget* self) : self_(self) {
+    Forms::add(self);
+    InstallDialogKeys(self);
+}

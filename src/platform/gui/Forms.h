@@ -29,10 +29,11 @@ T& get() {
 }  // namespace Forms
 
 // Base for every window: joins the loaded windows when created, leaves when
-// unloaded or destroyed.
+// unloaded or destroyed. Its Enter and Esc follow the one rule of every
+// window (DialogKeys.h).
 class FormRegistration {
 public:
-    explicit FormRegistration(QWidget* self) : self_(self) { Forms::add(self); }
+    explicit FormRegistration(QWidget* self);
     ~FormRegistration() { Forms::remove(self_); }
 
 private:

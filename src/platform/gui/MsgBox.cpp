@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QQueue>
+#include <QWindow>
 
 namespace {
 struct Script {
@@ -34,7 +35,15 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
         s.shown.append({prompt, buttons, caption});
         return s.answers.isEmpty() ? firstButton(buttons) : s.answers.dequeue();
     }
-    QMessageBox box(QMessageBox::NoIcon, caption, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    // Owned by no window: a window unloaded while the box is open (a screen
+    // reader can press its buttons) must not delete the box under its own
+    // event loop. It stays above that window through its transient parent.
+    QMessageBox box(QMessageBox::NoIcon, caption, prompt, QMessageBox::NoButton, nullptr);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (QWidget* active = QApplication::activeWindow()) {
+        box.winId();
+        if (QWindow* owner = active->windowHandle()) box.windowHandle()->setTransientParent(owner);
+    }
     struct B { int result; QMessageBox::StandardButton std; };
     QList<B> list;
     switch (buttons & 7) {

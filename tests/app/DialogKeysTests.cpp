@@ -1,0 +1,188 @@
+#include "Form1.h"
+#include "MainWindowFixture.h"
+#include "ReferenceList.h"
+#include "frmAbout.h"
+#include "frmAddDrink.h"
+#include "frmBAL.h"
+#include "frmColor.h"
+#include "frmConversionCalc.h"
+#include "frmCurrentStock.h"
+#include "frmFind.h"
+#include "frmMeasurement.h"
+#include "frmModifyDrink.h"
+#include "frmModifyIngredients.h"
+#include "frmModifySlideshow.h"
+#include "frmPrintList.h"
+#include "frmShoppingList.h"
+#include "frmSubmit.h"
+#include "frmUpdate.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+struct WindowKeys {
+    const char* window;
+    std::function<QWidget*(frmMain&)> open;
+    QString defaultButton;  // empty: none
+    QString cancelButton;   // empty: none
+};
+
+template <class T>
+std::function<QWidget*(frmMain&)> form() {
+    return [](frmMain&) -> QWidget* { return &Forms::get<T>(); };
+}
+
+// Each window's default and cancel buttons as its design gives them.
+const QList<WindowKeys>& Windows() {
+    static const QList<WindowKeys> list = {
+        {"frmMain", [](frmMain& m) -> QWidget* { return &m; }, "", ""},
+        {"frmFind", form<frmFind>(), "cmdFind", ""},
+        {"frmModifySlideshow", form<frmModifySlideshow>(), "cmdExit", "cmdCancel"},
+        {"frmAddDrink", form<frmAddDrink>(), "cmdSave", "cmdExit"},
+        {"frmModifyDrink", form<frmModifyDrink>(), "cmdUpdate", "cmdExit"},
+        {"frmModifyIngredients", form<frmModifyIngredients>(), "", ""},
+        {"frmCurrentStock", form<frmCurrentStock>(), "cmdSave", "cmdCancel"},
+        {"frmShoppingList", form<frmShoppingList>(), "cmdSave", "cmdCancel"},
+        {"frmPrintList", form<frmPrintList>(), "", "Command3"},
+        {"frmUpdate", form<frmUpdate>(), "cmdOK", "cmdOK"},
+        {"frmSubmit", form<frmSubmit>(), "", ""},
+        {"frmBAL", form<frmBAL>(), "", ""},
+        {"frmConversionCalc", form<frmConversionCalc>(), "", ""},
+        {"frmMeasurement", form<frmMeasurement>(), "", ""},
+        {"frmSubs", form<frmSubs>(), "", ""},
+        {"frmTips", form<frmTips>(), "", ""},
+        {"frmColor", form<frmColor>(), "cmdOK", "cmdCancel"},
+        {"frmAbout", form<frmAbout>(), "cmdOK", "cmdOK"},
+        {"Form1", form<Form1>(), "", ""},
+    };
+    return list;
+}
+
+// Where Enter and Esc can be pressed apart from command buttons.
+bool takesKeys(QWidget* w) {
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w) ||
+           qobject_cast<QPlainTextEdit*>(w);
+}
+bool reachable(QWidget* w, QWidget* window) {
+    return w->window() == window && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+}
+}  // namespace
+
+class DialogKeysTest : public MainWindowTest {
+protected:
+    // Every command button of the window reports its press instead of
+    // running its handler, so the window stays as it is between keys.
+    void watchButtons(QWidget* window) {
+        for (QPushButton* b : window->findChildren<QPushButton*>()) {
+            QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+            QObject::connect(b, &QAbstractButton::clicked, [this, b] { pressed << b->objectName(); });
+        }
+    }
+    // Focuses `target` and sends it the key as the keyboard would; returns
+    // the buttons the key pressed.
+    QStringList key(QWidget* window, QWidget* target, int k) {
+        pressed.clear();
+        target->setFocus(Qt::TabFocusReason);
+        // An editable combo box passes its focus to its text part.
+        QWidget* focus = window->focusWidget();
+        EXPECT_TRUE(focus == target || target->isAncestorOf(focus)) << target->objectName().toStdString();
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+        QApplication::sendEvent(focus, &release);
+        return pressed;
+    }
+    static QStringList one(const QString& name) { return name.isEmpty() ? QStringList() : QStringList{name}; }
+
+    QStringList pressed;
+};
+
+TEST_F(DialogKeysTest, EnterPressesTheFocusedButtonOrTheDefaultAndEscTheCancelInEveryWindow) {
+    frmMain& m = start();
+    select(m, entries(m).value(0));
+    for (const WindowKeys& spec : Windows()) {
+        SCOPED_TRACE(spec.window);
+        QWidget* w = spec.open(m);
+        ASSERT_NE(w, nullptr);
+        // No timer may act while the keys are tried.
+        for (QTimer* t : w->findChildren<QTimer*>()) t->stop();
+        // Shown without running events: a window's first activation may
+        // start its work (the update run).
+        w->show();
+        watchButtons(w);
+        QPointer<QWidget> alive(w);
+
+        int buttons = 0;
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (!reachable(b, w)) continue;
+            ++buttons;
+            EXPECT_EQ(key(w, b, Qt::Key_Return), QStringList{b->objectName()}) << "Enter on " << b->objectName().toStdString();
+            EXPECT_EQ(key(w, b, Qt::Key_Enter), QStringList{b->objectName()}) << "keypad Enter on " << b->objectName().toStdString();
+        }
+        int others = 0;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!reachable(c, w) || !takesKeys(c)) continue;
+            // The text part of a combo box is tried through its combo.
+            if (qobject_cast<QComboBox*>(c->parentWidget())) continue;
+            ++others;
+            const std::string name = c->objectName().toStdString();
+            // A multi-line box keeps Enter for its line ends.
+            const QStringList enter = qobject_cast<QPlainTextEdit*>(c) ? QStringList() : one(spec.defaultButton);
+            EXPECT_EQ(key(w, c, Qt::Key_Return), enter) << "Enter in " << name;
+            EXPECT_EQ(key(w, c, Qt::Key_Escape), one(spec.cancelButton)) << "Esc in " << name;
+        }
+        if (buttons + others == 0) {
+            // Nothing takes the focus: the window itself gets the keys.
+            EXPECT_EQ(key(w, w, Qt::Key_Return), one(spec.defaultButton));
+            EXPECT_EQ(key(w, w, Qt::Key_Escape), one(spec.cancelButton));
+        }
+        ASSERT_TRUE(alive);
+        // Keys pressed buttons only: no window closed on its own.
+        EXPECT_TRUE(w->isVisible());
+        w->hide();
+    }
+}
+
+TEST_F(DialogKeysTest, ADisabledDefaultOrCancelButtonIsNotPressed) {
+    frmMain& m = start();
+    frmCurrentStock& w = Forms::get<frmCurrentStock>();
+    w.show();
+    watchButtons(&w);
+    auto* list = w.findChild<QWidget*>("lstList");
+    w.findChild<QPushButton*>("cmdSave")->setEnabled(false);
+    EXPECT_EQ(key(&w, list, Qt::Key_Return), QStringList());
+    w.findChild<QPushButton*>("cmdCancel")->setEnabled(false);
+    EXPECT_EQ(key(&w, list, Qt::Key_Escape), QStringList());
+    (void)m;
+}
+
+TEST_F(DialogKeysTest, TheDefaultCanMoveAtRunTime) {
+    // The submission window makes its No button the default once it has sent.
+    frmMain& m = start();
+    select(m, entries(m).value(0));
+    frmSubmit& w = Forms::get<frmSubmit>();
+    w.show();
+    watchButtons(&w);
+    auto* no = w.findChild<QPushButton*>("CancelButton");
+    auto* yes = w.findChild<QPushButton*>("OKButton");
+    no->setDefault(true);
+    // With the focus on no command button, Enter goes to the default.
+    yes->setEnabled(false);
+    w.setFocus();
+    pressed.clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    EXPECT_EQ(pressed, QStringList{"CancelButton"});
+}

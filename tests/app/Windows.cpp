@@ -1,0 +1,4 @@
+#include "RegisterWindows.h"
+#include "TestFixture.h"
+
+void RegisterTestWindows() { RegisterAllWindows(); }
