@@ -59,8 +59,14 @@ QStringList ReadCustomDat(const QString& path) {
         throw RuntimeError(Err::PathFileAccess, QStringLiteral("Path/File access error: %1 is not a file").arg(path));
     if (!f.open(QIODevice::ReadOnly))
         throw RuntimeError(Err::PathFileAccess, QStringLiteral("Path/File access error: %1").arg(f.errorString()));
-    const QByteArray bytes = f.readAll();
-    // readAll() gives what it got before a failing read: never take that
+    // A list of picture paths is small; anything larger is no such list,
+    // and reading it whole could take all the memory there is.
+    const QByteArray bytes = f.read(CustomDatMaxBytes + 1);
+    if (bytes.size() > CustomDatMaxBytes)
+        throw RuntimeError(Err::PathFileAccess,
+                           QStringLiteral("Path/File access error: %1 is larger than %2 bytes, more than a picture list "
+                                          "holds, so it is not read").arg(path).arg(CustomDatMaxBytes));
+    // read() gives what it got before a failing read: never take that
     // for the whole list.
     if (f.error() != QFileDevice::NoError)
         throw RuntimeError(Err::DeviceIO, QStringLiteral("Device I/O error: %1").arg(f.errorString()));

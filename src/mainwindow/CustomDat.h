@@ -10,7 +10,8 @@
 QString CustomDatPath();
 QStringList ParseCustomDat(const QByteArray& bytes);
 // Throws RuntimeError 53 when the file is missing and another error when it
-// cannot be read.
+// cannot be read or is larger than CustomDatMaxBytes.
+constexpr qint64 CustomDatMaxBytes = 1024 * 1024;
 QStringList ReadCustomDat(const QString& path);
 // Whether custom.dat's code page can hold the entry.
 bool CustomDatHolds(const QString& entry);

@@ -234,13 +234,23 @@ void frmMain::RestoreDrinkListSelection() {
                           ui->mnuView_SearchAllNonAlcoholicDrinks, ui->mnuView_ShowAllDrinks,
                           ui->mnuView_SearchDrinksAvailableWithCurrentStock, ui->mnuView_ShowFavorites})
         item->setChecked(false);
+    // A stored code that names no view (missing, not a number, out of range)
+    // would leave the list empty with nothing ticked: the first-run view
+    // takes its place.
     const QVariant stored = GetRegistryValue(SettingsKey(), "saveDrinkListSelection");
-    qint16 code = 0;
-    if (stored.isValid() && !stored.toString().isEmpty()) code = CInt(stored);
-    QAction* const items[] = {nullptr, ui->mnuView_ShowAllDrinks, ui->mnuView_SearchDrinksAvailableWithCurrentStock,
-                              ui->mnuView_SearchAllNonAlcoholicDrinks,
-                              ui->mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock, ui->mnuView_ShowFavorites};
-    if (code >= 1 && code <= 5) items[code]->setChecked(true);
+    int code = 0;
+    try {
+        if (!stored.toString().isEmpty()) code = CInt(stored);
+    } catch (const RuntimeError&) {
+    }
+    if (code < 1 || code > 5) code = 1;
+    viewItems()[size_t(code - 1)]->setChecked(true);
+}
+
+std::array<QAction*, 5> frmMain::viewItems() const {
+    return {ui->mnuView_ShowAllDrinks, ui->mnuView_SearchDrinksAvailableWithCurrentStock,
+            ui->mnuView_SearchAllNonAlcoholicDrinks, ui->mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock,
+            ui->mnuView_ShowFavorites};
 }
 
 void frmMain::lstDrinks_Click() {

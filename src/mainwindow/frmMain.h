@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -103,6 +104,8 @@ protected:
 
 private:
     void RestoreDrinkListSelection();
+    // The View items of the views 1 to 5, in code order.
+    std::array<QAction*, 5> viewItems() const;
     void ShowEditPopup(int Button);
     void connectHandlers();
 

@@ -73,9 +73,7 @@ void frmMain::runLoad(F body) {
     const QStringList previous = lstDrinks()->items();
     const QVariant storedView = GetRegistryValue(SettingsKey(), "saveDrinkListSelection");
     QAction* checkedView = nullptr;
-    for (QAction* item : {ui->mnuView_ShowAllDrinks, ui->mnuView_SearchDrinksAvailableWithCurrentStock,
-                          ui->mnuView_SearchAllNonAlcoholicDrinks,
-                          ui->mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock, ui->mnuView_ShowFavorites})
+    for (QAction* item : viewItems())
         if (item->isChecked()) checkedView = item;
     const bool menusEnabled = ui->mnuExit->isEnabled();
     loading_ = true;
@@ -100,10 +98,7 @@ void frmMain::runLoad(F body) {
             if (storedView.isValid()) SetRegistryValue(SettingsKey(), "saveDrinkListSelection", storedView.toString(), REG_SZ);
         });
         quietly([&] {
-            for (QAction* item : {ui->mnuView_ShowAllDrinks, ui->mnuView_SearchDrinksAvailableWithCurrentStock,
-                                  ui->mnuView_SearchAllNonAlcoholicDrinks,
-                                  ui->mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock, ui->mnuView_ShowFavorites})
-                item->setChecked(item == checkedView);
+            for (QAction* item : viewItems()) item->setChecked(item == checkedView);
         });
         quietly([&] {
             ListBox* list = lstDrinks();
@@ -125,11 +120,15 @@ QProgressBar* frmMain::progressTarget(bool outputToSplashScreen) const {
 void frmMain::beginLoad(int viewCode, bool disableMenus, bool searching) {
     startTime_ = GetTickCount();
     if (disableMenus) DisableMainMenus();
-    SetRegistryValue(SettingsKey(), "saveDrinkListSelection", QString::number(viewCode), REG_SZ);
+    const bool stored = SetRegistryValue(SettingsKey(), "saveDrinkListSelection", QString::number(viewCode), REG_SZ);
     ProgressBar1()->setVisible(true);
     ProgressBar1()->setMinimum(1);
     if (searching) StatusBar1()->setPanelText(1, kSearching);
     RestoreDrinkListSelection();
+    // Settings that cannot be written still hold another view: the tick
+    // goes to the view being loaded.
+    if (!stored)
+        for (QAction* item : viewItems()) item->setChecked(item == viewItems()[size_t(viewCode - 1)]);
     lstDrinks()->Clear();
     rowCounter_ = 0;
 }

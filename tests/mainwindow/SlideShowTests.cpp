@@ -421,6 +421,20 @@ TEST_F(PictureEditorTest, SaveOnAFullDiskKeepsTheStoredListAndSaysSo) {
     EXPECT_EQ(m.lstAddCustom()->items(), stored);
 }
 
+TEST_F(PictureEditorTest, AnOversizedListIsNeitherReadNorOverwritten) {
+    writeBytes(CustomDatPath(), QByteArray(CustomDatMaxBytes, 'x'));
+    EXPECT_EQ(ReadCustomDat(CustomDatPath()).size(), 1);  // the bound itself is read
+    const QByteArray huge(CustomDatMaxBytes + 1, 'x');       // one line, no entry ends
+    writeBytes(CustomDatPath(), huge);
+    frmMain& m = start(false);
+    EXPECT_TRUE(m.lstAddCustom()->items().isEmpty());
+    frmModifySlideshow& e = editor();
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("larger than")) << MsgBoxScript::shown()[0].prompt.toStdString();
+    e.cmdExit_Click();
+    EXPECT_EQ(readBytes(CustomDatPath()), huge);
+}
+
 TEST_F(PictureEditorTest, EscAndTheCloseBoxUnloadLikeCancel) {
     WriteCustomDat(CustomDatPath(), {"/p/a.jpg"});
     for (const char* how : {"Esc", "close box"}) {

@@ -37,8 +37,12 @@ TEST_F(MainWindowTest, StoredViewIsRestoredOnlyWhenAsked) {
     } cases[] = {
         {"1", "3", "mnuView_SearchAllNonAlcoholicDrinks", 2},
         {"1", "1", "mnuView_ShowAllDrinks", 7},
-        {"1", "9", "", 0},
-        {"1", "abc", "", 0},
+        // A code that names no view gives the first-run view.
+        {"1", "9", "mnuView_ShowAllDrinks", 7},
+        {"1", "abc", "mnuView_ShowAllDrinks", 7},
+        {"1", "99999999999999999999", "mnuView_ShowAllDrinks", 7},
+        {"1", "-32768", "mnuView_ShowAllDrinks", 7},
+        {"1", "", "mnuView_ShowAllDrinks", 7},
         {"0", "3", "mnuView_ShowAllDrinks", 7},
     };
     for (const Case& c : cases) {
@@ -115,6 +119,9 @@ TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreSaidOnceAndTheProgramRuns) 
     EXPECT_EQ(ColorScheme.TitleColor, 8388608u);
     EXPECT_EQ(entries(m).size(), 7);
     EXPECT_FALSE(checked(m, "mnuView_SaveDrinkListOnExit"));
+    // The tick follows the view shown, though it cannot be stored.
+    MenuItem(m, "mnuView_ShowFavorites")->trigger();
+    EXPECT_EQ(checkedView(m), "mnuView_ShowFavorites");
 }
 
 TEST_F(MainWindowTest, AFailedOpenStartsSilentlyAndLaterMessagesNameTheCause) {
