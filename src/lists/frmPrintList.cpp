@@ -133,7 +133,7 @@ void frmPrintList::cmdPrintRegular_Click() {
         if (written == 0) {
             // Nothing left to print: the old queue stays and no dialog shows.
             queue_.Discard();
-            reportMissing(missing, QStringLiteral("drink database"), QStringLiteral("nothing was printed"));
+            reportMissing(missing, QStringLiteral("drink database"), QStringLiteral("so nothing was printed"));
             return;
         }
         // The main window's queue must not go on appending to a file that
@@ -169,7 +169,7 @@ void frmPrintList::cmdPrintIndex_Click() {
             cards.append({name, at});
     }
     if (cards.isEmpty()) {
-        reportMissing(missing, QStringLiteral("main drink list"), QStringLiteral("nothing was printed"));
+        reportMissing(missing, QStringLiteral("main drink list"), QStringLiteral("so nothing was printed"));
         return;
     }
     Printer& printer = SystemPrinter();

@@ -25,6 +25,10 @@ protected:
 
     void SetUp() override {
         ListsTest::SetUp();
+        useRealPrinter();
+    }
+    // The real printer, set to A4 portrait as if the dialog chose it.
+    static void useRealPrinter() {
         PrinterScript::uninstall();
         QPrinter& printer = SystemQPrinter();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -118,11 +122,7 @@ protected:
         MainWindowTest::SetUp();
         buildDatabase(POURWISE_SHIPPED_SEED);
         main = &start(false);
-        PrinterScript::uninstall();
-        QPrinter& printer = SystemQPrinter();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageOrientation(QPageLayout::Portrait);
+        useRealPrinter();
     }
 };
 

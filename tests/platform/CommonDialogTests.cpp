@@ -113,10 +113,12 @@ TEST_F(CommonDialogTest, ThePrinterDialogOffersNoPageChoiceButPrintingToFile) {
             if (!dlg) return;
             poll.stop();
             seen.shown = true;
+            // The options pane may be folded away: reachable means not hidden
+            // inside the pane and enabled.
+            auto* range = dlg->findChild<QWidget*>("gbPrintRange");
             for (const char* name : {"printRange", "pagesRadioButton", "pagesLineEdit"}) {
                 auto* w = dlg->findChild<QWidget*>(name);
-                if (w && w->isVisibleTo(dlg->findChild<QWidget*>("gbPrintRange")->parentWidget()) && w->isEnabled())
-                    seen.pageChoices << name;
+                if (range && w && w->isVisibleTo(range->parentWidget()) && w->isEnabled()) seen.pageChoices << name;
             }
             if (auto* printers = dlg->findChild<QComboBox*>("printers"))
                 seen.toFile = printers->findText("Print to File (PDF)") >= 0;
