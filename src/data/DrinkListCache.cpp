@@ -112,11 +112,25 @@ std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const Ingredie
             } else if (rs->isNull(0)) {
                 continue;  // a line of no drink
             } else {
-                drinkId = CLng(rs->field(0));
+                try {
+                    drinkId = CLng(rs->field(0));
+                } catch (const RuntimeError&) {
+                    continue;  // no drink ID can be read from it: a line of no drink
+                }
             }
+            // An ingredient ID that cannot be read is in no set, as a missing one.
             const std::optional<qint64> ing = rs->integer(1);
-            const bool null = !ing && rs->isNull(1);
-            const qint64 ingId = ing ? *ing : null ? 0 : qint64(CLng(rs->field(1)));
+            bool null = !ing && rs->isNull(1);
+            qint64 ingId = 0;
+            if (ing) {
+                ingId = *ing;
+            } else if (!null) {
+                try {
+                    ingId = CLng(rs->field(1));
+                } catch (const RuntimeError&) {
+                    null = true;
+                }
+            }
             lines.push_back({drinkId, !null && set.contains(ingId), !null && counted.contains(ingId)});
             low = std::min(low, drinkId);
             high = std::max(high, drinkId);

@@ -254,6 +254,20 @@ std::array<QAction*, 5> frmMain::viewItems() const {
 }
 
 void frmMain::lstDrinks_Click() {
+    shownRow_.clear();
+    try {
+        showSelectedDrink();
+    } catch (const RuntimeError& e) {
+        if (shownRow_.isEmpty()) throw;
+        // A bare "Overflow" does not say which of thousands of rows is odd.
+        const QString name = shownName_.size() > 60 ? shownName_.left(60) + "..." : shownName_;
+        throw RuntimeError(e.number(),
+                           QStringLiteral("%1\n\nThe drink %2 (ID %3) cannot be shown whole.").arg(e.description(), name, shownRow_),
+                           e.engineCode());
+    }
+}
+
+void frmMain::showSelectedDrink() {
     ListBox* list = ui->lstDrinks;
     const int index = list->ListIndex();
     const int count = list->ListCount();
@@ -274,6 +288,7 @@ void frmMain::lstDrinks_Click() {
     ui->picglass->clear();
     // The list is out of date when the name has no row: nothing more to show.
     if (drink->eof()) return;
+    shownRow_ = drink->field("ID").isNull() ? QStringLiteral("(none)") : drink->field("ID").toString();
 
     // A part that fails does not stop the others; the first failure is
     // reported once the rest is shown.

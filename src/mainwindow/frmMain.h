@@ -2,6 +2,10 @@
 #include "Forms.h"
 
 #include <QMainWindow>
+#include <QSet>
+#include <QStringList>
+#include <utility>
+#include <vector>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -13,6 +17,7 @@ class frmMain;
 class ListBox;
 class PanelStatusBar;
 class QProgressBar;
+class RuntimeError;
 
 // The main window: drink list, search box, recipe display, slide show and
 // the menus from which every other window is opened.
@@ -104,6 +109,7 @@ protected:
 
 private:
     void RestoreDrinkListSelection();
+    void showSelectedDrink();
     // The View items of the views 1 to 5, in code order.
     std::array<QAction*, 5> viewItems() const;
     void ShowEditPopup(int Button);
@@ -118,10 +124,15 @@ private:
     void ComputedView(int viewCode, bool outputToSplashScreen);
     template <class F>
     void runLoad(F body);
+    // A drink row the load cannot read is left out of the list; each is
+    // named once a run, when its load ends.
+    void noteUnreadable(const QVariant& id, const QString& what, const RuntimeError& failure);
+    void reportUnreadable();
 
     std::unique_ptr<Ui::frmMain> ui;
     FormRegistration registration_{this};
     QString shownName_;
+    QString shownRow_;  // the shown drink's ID as stored, once its row is found
     qint32 shownDrinkId_ = 0;
     qint32 ingredientId_ = 0;
     qint32 Counter = 0;
@@ -129,6 +140,8 @@ private:
     qint32 rowCounter_ = 0;
     bool closing_ = false;
     bool loading_ = false;  // a list view is being loaded
+    std::vector<std::pair<QString, QString>> unreadable_;  // ID and why, of the rows this load left out
+    QSet<QString> reported_;  // IDs of rows already named
 };
 
 // The loaded main window, or nullptr.

@@ -7,6 +7,7 @@
 #include "MainServices.h"
 #include "ModuleRegistry.h"
 #include "MsgBox.h"
+#include "RuntimeError.h"
 #include "StatusBar.h"
 #include "TickCount.h"
 #include "frmMain.h"
@@ -52,7 +53,13 @@ qint32 wholeNumber(const Recordset& rs, int index) {
 std::vector<qint32> readIds(const QString& sql) {
     std::vector<qint32> ids;
     RecordsetPtr rs = OpenReadOnlyRecordset(sql);
-    for (; !rs->eof(); rs->moveNext()) ids.push_back(wholeNumber(*rs, 0));
+    for (; !rs->eof(); rs->moveNext()) {
+        try {
+            ids.push_back(wholeNumber(*rs, 0));
+        } catch (const RuntimeError&) {
+            // A row without a readable ID: the scan of every drink names it.
+        }
+    }
     rs->close();
     std::sort(ids.begin(), ids.end());
     return ids;
@@ -124,6 +131,7 @@ void frmMain::beginLoad(int viewCode, bool disableMenus, bool searching) {
     ProgressBar1()->setVisible(true);
     ProgressBar1()->setMinimum(1);
     if (searching) StatusBar1()->setPanelText(1, kSearching);
+    unreadable_.clear();
     RestoreDrinkListSelection();
     // Settings that cannot be written still hold another view: the tick
     // goes to the view being loaded.
@@ -139,6 +147,32 @@ void frmMain::endLoad(bool enableMenus, bool searching) {
     BuildLetterIndex();
     if (enableMenus) EnableMainMenus();
     StatusBar1()->setPanelText(1, kLoadedIn + formatSeconds(GetTickCount() - startTime_) + " Seconds");
+    reportUnreadable();
+}
+
+void frmMain::noteUnreadable(const QVariant& id, const QString& what, const RuntimeError& failure) {
+    const QString key = id.isNull() ? QStringLiteral("(none)") : id.toString();
+    if (reported_.contains(key)) return;
+    for (const auto& [known, why] : unreadable_)
+        if (known == key) return;
+    unreadable_.emplace_back(key, what + " (" + failure.description() + ")");
+}
+
+void frmMain::reportUnreadable() {
+    if (unreadable_.empty()) return;
+    constexpr size_t kNamed = 20;
+    QStringList lines;
+    for (const auto& [id, why] : unreadable_) {
+        reported_.insert(id);
+        if (size_t(lines.size()) < kNamed) lines << QStringLiteral("ID %1: %2").arg(id, why);
+    }
+    const size_t n = unreadable_.size();
+    if (n > kNamed) lines << QStringLiteral("and %1 more").arg(n - kNamed);
+    unreadable_.clear();
+    MsgBox(QStringLiteral("%1 in the drink database cannot be read and %2 not listed:\n\n%3")
+               .arg(n == 1 ? QStringLiteral("One drink") : QStringLiteral("%1 drinks").arg(n), n == 1 ? "is" : "are",
+                    lines.join('\n')),
+           vbOKOnly);
 }
 
 void frmMain::countRow(bool outputToSplashScreen) {
@@ -157,7 +191,12 @@ void frmMain::readNames(const QString& sql, bool outputToSplashScreen, bool yiel
     // look changes, so setting it at every step that does is the same to see.
     const int step = std::max(1, (bar->maximum() - bar->minimum()) / 400);
     for (; !rs->eof(); rs->moveNext()) {
-        list->AddItem(DecodeText(rs->field(0)));
+        // One row that cannot be read leaves out that drink, not the list.
+        try {
+            list->AddItem(DecodeText(rs->field(0)));
+        } catch (const RuntimeError& e) {
+            noteUnreadable(rs->field(1), QStringLiteral("its name cannot be read"), e);
+        }
         if (yieldEvery500) {
             countRow(outputToSplashScreen);
         } else if (++rowCounter_ % step == 0) {
@@ -172,7 +211,7 @@ void frmMain::ShowAllDrinks(bool outputToSplashScreen) {
     runLoad([&] {
         beginLoad(1, true, false);
         setMaximum(progressTarget(outputToSplashScreen), CountRecords("Drinks", ""), 100);
-        readNames(QStringLiteral("SELECT Name FROM Drinks"), outputToSplashScreen, true);
+        readNames(QStringLiteral("SELECT Name, ID FROM Drinks"), outputToSplashScreen, true);
         endLoad(true, false);
     });
 }
@@ -181,7 +220,7 @@ void frmMain::ShowFavorites(bool outputToSplashScreen) {
     runLoad([&] {
         beginLoad(5, false, false);
         setMaximum(progressTarget(outputToSplashScreen), CountRecords("Drinks", "Favorite"), 2);
-        readNames(QStringLiteral("SELECT Name FROM Drinks WHERE Favorite=1"), outputToSplashScreen, false);
+        readNames(QStringLiteral("SELECT Name, ID FROM Drinks WHERE Favorite=1"), outputToSplashScreen, false);
         endLoad(false, false);
     });
 }
@@ -208,7 +247,7 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
 
     if (IsDrinkListCached(flag)) {
         setMaximum(bar, CountRecords("Drinks", flag + "Known"), 100);
-        readNames("SELECT Name FROM Drinks WHERE " + flag + "=1", outputToSplashScreen, true);
+        readNames("SELECT Name, ID FROM Drinks WHERE " + flag + "=1", outputToSplashScreen, true);
         endLoad(true, true);
         return;
     }
@@ -263,7 +302,13 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
     {
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID, Name FROM Drinks"));
         for (; !rs->eof(); rs->moveNext()) {
-            const qint32 id = wholeNumber(*rs, 0);
+            qint32 id = 0;
+            try {
+                id = wholeNumber(*rs, 0);
+            } catch (const RuntimeError& e) {
+                noteUnreadable(rs->field(0), QStringLiteral("its ID cannot be read"), e);
+                continue;
+            }
             const qsizetype at = coverAt.find(id);
             const LineCover* cover = at >= 0 ? &covers[size_t(at)] : nullptr;
             const bool candidate = fromNonAlcoholic ? nonAlcoholic.contains(id) : cover && cover->any;
@@ -287,7 +332,11 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.id < b.id; });
     ListBox* list = lstDrinks();
     for (const Listed& l : listed) {
-        list->AddItem(DecodeText(l.name));
+        try {
+            list->AddItem(DecodeText(l.name));
+        } catch (const RuntimeError& e) {
+            noteUnreadable(l.id, QStringLiteral("its name cannot be read"), e);
+        }
         countRow(outputToSplashScreen);
     }
     for (qint64 i = qint64(listed.size()); i < candidates; ++i) countRow(outputToSplashScreen);

@@ -2,8 +2,10 @@
 #include "Colors.h"
 #include "CustomDat.h"
 #include "LetterIndex.h"
+#include "Lib.h"
 #include "MainWindowFixture.h"
 #include "ProgramFolder.h"
+#include "RuntimeError.h"
 
 #include <QFile>
 
@@ -138,4 +140,40 @@ TEST_F(MainWindowTest, AFailedOpenStartsSilentlyAndLaterMessagesNameTheCause) {
     EXPECT_TRUE(said.contains("The drink database is not open.")) << said.toStdString();
     EXPECT_TRUE(said.contains("Not a valid password, or")) << said.toStdString();
     EXPECT_TRUE(said.contains(home() + "/Pourwise.dat")) << said.toStdString();
+}
+
+TEST_F(MainWindowTest, RowsThatCannotBeReadAreLeftOutAndNamedOnce) {
+    openDatabase();
+    ExecuteSQL("INSERT INTO Drinks (ID, Name) VALUES (901, ?)", {QString(40000, 'A')});  // longer than a name can be
+    ExecuteSQL("INSERT INTO Drinks (ID, Name) VALUES (5000000000, ?)", {EncodeText("BIG ID")});
+    ExecuteSQL("INSERT INTO DrinkInfo (DrinkID, IngID) VALUES ('abc', 1)");  // a line of no drink
+    frmMain& m = start(false);  // on the database as changed
+    EXPECT_EQ(entries(m).size(), 8);  // every drink that can be read
+    EXPECT_TRUE(entries(m).contains("BIG ID"));
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("ID 901: its name cannot be read (Overflow)"))
+        << MsgBoxScript::shown()[0].prompt.toStdString();
+
+    m.mnuView_ShowAllDrinks_Click();
+    EXPECT_EQ(entries(m).size(), 8);
+    EXPECT_EQ(MsgBoxScript::shown().size(), 1);  // named once
+
+    // A computed view reads IDs as whole numbers: the one beyond 32 bits is named.
+    for (int pass = 0; pass < 2; ++pass) {
+        m.mnuView_SearchAllNonAlcoholicDrinks_Click();
+        EXPECT_EQ(entries(m), QStringList({"ORANGE JUICE ON ICE", "VIRGIN MARY"}));
+    }
+    ASSERT_EQ(MsgBoxScript::shown().size(), 2);
+    EXPECT_TRUE(MsgBoxScript::shown()[1].prompt.contains("ID 5000000000: its ID cannot be read (Overflow)"))
+        << MsgBoxScript::shown()[1].prompt.toStdString();
+
+    // Showing such a drink names it with the failure.
+    m.mnuView_ShowAllDrinks_Click();
+    select(m, "BIG ID");
+    try {
+        m.lstDrinks_Click();
+        ADD_FAILURE() << "an ID beyond 32 bits was shown";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.description().contains("The drink BIG ID (ID 5000000000)")) << e.description().toStdString();
+    }
 }
