@@ -46,8 +46,11 @@ QString exchange(const QString& path) { return ProgramSettings::exchangeBaseUrl(
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
-    // The cause (no space left, no permission) is named, not a half file read later.
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    // The cause (no space left, no permission) is named, not a half file
+    // read later: a full disk shows only when the buffer is flushed, and the
+    // commit alone does not always say so.
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit() ||
+        f.error() != QFileDevice::NoError)
         throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write '%1': %2").arg(path, f.errorString()));
 }
 
