@@ -149,7 +149,7 @@ void frmMain::connectHandlers() {
     };
     for (const auto& [a, handler] : handlers) {
         // Check marks are the handlers' business, not the menu's.
-        if (a->isCheckable()) connect(a, &QAction::triggered, a, [a](bool on) { a->setChecked(!on); });
+        if (a->isCheckable()) connect(a, &QAction::triggered, a, [item = a](bool on) { item->setChecked(!on); });
         connect(a, &QAction::triggered, this, Guard([this, h = handler] { (this->*h)(); }));
     }
     // Items whose window another library provides (see RegisterOpener).

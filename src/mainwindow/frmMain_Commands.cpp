@@ -152,7 +152,7 @@ void frmMain::ShowUpdateWindow() { openWindow(&Ui::frmMain::mnuUpdateDatabase); 
 
 QString frmMain::BuildRandomDrinkFilter() {
     const qint64 drinks = qint64(CountRecords("Drinks", ""));
-    QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator random{quint32(QDateTime::currentMSecsSinceEpoch())};
     HashTable seen;
     seen.SetSize(2300);
     QString filter;
