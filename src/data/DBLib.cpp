@@ -11,6 +11,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -488,6 +490,17 @@ void OpenDrinkDatabase() {
 }
 
 QString DrinkDatabaseOpenFailure() { return openFailureText(); }
+
+bool Database::readOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
+bool DrinkDatabaseReadOnly() {
+    if (!DrinkDatabase) return false;
+    if (DrinkDatabase->readOnly()) return true;
+    // Each change writes a journal beside the file first. Asked with the
+    // rights the program writes with, not those of its user.
+    const QByteArray folder = QFileInfo(DrinkDatabasePath()).absolutePath().toLocal8Bit();
+    return faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) != 0;
+}
 
 static std::shared_ptr<Database> connection() {
     if (!DrinkDatabase) throwNotOpen();

@@ -64,6 +64,9 @@ public:
     StatementHandle acquire(const QString& sql);
     // True when every table the program uses is there.
     bool hasDrinkTables();
+    // True when the engine opened the file for reading only (the file, or
+    // the disk it is on, cannot be written).
+    bool readOnly() const;
 
     // Savepoints, so that transactions nest.
     void begin();
@@ -161,6 +164,9 @@ void ConnectDatabase();
 void OpenDrinkDatabase();
 // Why the last OpenDrinkDatabase failed; empty after a success.
 QString DrinkDatabaseOpenFailure();
+// True when the open drink database cannot take changes: the file, or the
+// folder its journal is written to, is read-only.
+bool DrinkDatabaseReadOnly();
 // Every name a user typed or chose goes in `params`, bound to the "?" marks.
 RecordsetPtr OpenReadOnlyRecordset(const QString& SQL, const QVariantList& params = {});
 void ExecuteSQL(const QString& SQL, const QVariantList& params = {});

@@ -12,6 +12,7 @@
 #include "Lookups.h"
 #include "MainServices.h"
 #include "ModuleRegistry.h"
+#include "MsgBox.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
 #include "Skip.h"
@@ -22,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -209,6 +211,14 @@ void frmMain::Form_Load() {
     SkipOnFailure([&] { StartSlideShow(); });
     intNumberQueue = 0;
     SkipOnFailure([&] { ConnectDatabase(); });
+    // Said once here rather than at each change that would fail later.
+    SkipOnFailure([&] {
+        if (DrinkDatabaseReadOnly())
+            MsgBox(QStringLiteral("The drink database %1 is read-only: drinks can be looked up, but changes cannot be "
+                                  "saved (new, modified or deleted drinks, favourites, stock and the shopping list).")
+                       .arg(QDir::toNativeSeparators(DrinkDatabasePath())),
+                   vbOKOnly);
+    });
     SkipOnFailure([&] {
         if (GetRegistryValue(SettingsKey(), "saveDrinkListInExit").toString() == "1") {
             ui->mnuView_SaveDrinkListOnExit->setChecked(true);

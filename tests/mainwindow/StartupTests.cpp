@@ -8,6 +8,28 @@
 #include "RuntimeError.h"
 
 #include <QFile>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+// While it lives, this thread obeys file permissions even when run by root,
+// as any user's program does.
+class WithoutFileOverride {
+public:
+    WithoutFileOverride() {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        syscall(SYS_capset, &header_, lowered);
+    }
+    ~WithoutFileOverride() { syscall(SYS_capset, &header_, saved_); }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+}  // namespace
 
 TEST_F(MainWindowTest, FirstRunWritesDefaultsAndShowsAllDrinks) {
     frmMain& m = start();
@@ -175,5 +197,25 @@ TEST_F(MainWindowTest, RowsThatCannotBeReadAreLeftOutAndNamedOnce) {
         ADD_FAILURE() << "an ID beyond 32 bits was shown";
     } catch (const RuntimeError& e) {
         EXPECT_TRUE(e.description().contains("The drink BIG ID (ID 5000000000)")) << e.description().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, AReadOnlyDatabaseIsSaidOnceAtStartUp) {
+    const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
+    for (const char* readOnly : {"", "file", "folder"}) {
+        SCOPED_TRACE(readOnly);
+        buildDatabase();
+        if (readOnly == std::string("file")) QFile::setPermissions(home() + "/Pourwise.dat", QFile::ReadOwner);
+        if (readOnly == std::string("folder")) QFile::setPermissions(home(), readOnlyFolder);
+        WithoutFileOverride asAnyUser;
+        frmMain& m = start(false);
+        EXPECT_EQ(entries(m).size(), 7);
+        QFile::setPermissions(home(), readOnlyFolder | QFile::WriteOwner);
+        ASSERT_EQ(MsgBoxScript::shown().size(), *readOnly ? 1 : 0);
+        if (*readOnly) {
+            EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("changes cannot be saved"));
+        }
+        TearDown();
+        SetUp();
     }
 }
