@@ -6,37 +6,16 @@
 #include "Printer.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
+#include "WholeFile.h"
 #include "frmMain.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
 constexpr int WrapWidth = 70;
 constexpr int CardBreak = 75;
-
-// Replaces the file with `bytes` whole or not at all. Unbuffered, so that a
-// refusing disk is seen at the write that it refuses, with its cause (a
-// short write carries none, and a failed commit forgets it).
-void SaveWholeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    const auto failed = [&](const QString& cause) {
-        file.cancelWriting();
-        throw RuntimeError(Err::PathFileAccess,
-                           QStringLiteral("The print list %1 could not be written: %2. The print list there before "
-                                          "is kept as it was.")
-                               .arg(QDir::toNativeSeparators(path), cause));
-    };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) failed(file.errorString());
-    for (qsizetype at = 0; at < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + at, bytes.size() - at);
-        if (n <= 0) failed(file.errorString());
-        at += n;
-    }
-    if (!file.commit()) failed(file.errorString());
-}
 }  // namespace
 
 QString PrintQueuePath() { return ProgramFile(QStringLiteral("print.que")); }
@@ -81,12 +60,14 @@ void QueueFile::PrintLine(int tab, const QString& text) {
 
 void QueueFile::Save() {
     if (!open_) return;
-    try {
-        SaveWholeFile(path_, text_);
-    } catch (...) {
+    const QString why = WriteWholeFile(path_, text_);
+    if (!why.isEmpty()) {
         text_.truncate(std::max<qsizetype>(saved_, 0));
         column_ = 1;
-        throw;
+        throw RuntimeError(Err::PathFileAccess,
+                           QStringLiteral("The print list %1 could not be written: %2. The print list there before "
+                                          "is kept as it was.")
+                               .arg(QDir::toNativeSeparators(path_), why));
     }
     saved_ = text_.size();
 }

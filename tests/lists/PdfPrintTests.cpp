@@ -1,4 +1,5 @@
 #include "ListsFixture.h"
+#include "SmallDisk.h"
 #include "frmPrintList.h"
 
 #include <QListView>
@@ -114,6 +115,36 @@ TEST_F(PdfPrintTest, ListCopiesAreAllKeptInTheDialogsOrientationAfterACard) {
     }
     EXPECT_EQ(SystemQPrinter().pageLayout().orientation(), QPageLayout::Landscape) << "the dialog's choice stays";
     EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+}
+
+TEST_F(PdfPrintTest, APdfTheDiskCannotHoldKeepsTheOldFileAndNamesTheCause) {
+    SmallDisk disk(home() + "/disk");
+    if (!disk.mounted) GTEST_SKIP() << "no permission to mount a small tmpfs";
+    const auto fill = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    fill(disk.dir + "/drinks.pdf", "old");
+    fill(disk.dir + "/filler", QByteArray(12 * 1024, 'x'));
+
+    frmPrintList& w = window();
+    w.Command1_Click();
+    w.Timer1_Timer();
+    const QString path = printTo("disk/drinks.pdf");
+    for (const char* button : {"cmdPrintRegular", "cmdPrintIndex"}) {
+        SCOPED_TRACE(button);
+        MsgBoxScript::shown().clear();
+        CommonDialogScript::queuePrinter(2);
+        w.findChild<QPushButton*>(button)->click();
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].contains("No space left on device")) << messages()[0].toStdString();
+        EXPECT_TRUE(messages()[0].contains("drinks.pdf")) << messages()[0].toStdString();
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "old");
+    }
+    EXPECT_EQ(QDir(disk.dir).entryList(QDir::Files), QStringList({"drinks.pdf", "filler"})) << "no temporary file is left";
 }
 
 class ShippedPdfPrintTest : public PdfPrintTest {

@@ -3,10 +3,10 @@
 #include "RuntimeError.h"
 #include "TestFixture.h"
 
+#include "SmallDisk.h"
+
 #include <QDir>
 #include <QFile>
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using PrintingTest = PourwiseTest;
@@ -103,22 +103,6 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
-// A 16 KB tmpfs at `dir`, mounted in a mount namespace of this test process
-// only; false when the process may not mount.
-bool mountSmallDisk(const QString& dir, unsigned long flags) {
-    static const bool own = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return own && mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", flags, "size=16k") == 0;
-}
-
-struct SmallDisk {
-    QString dir;
-    bool mounted;
-    SmallDisk(const QString& d, unsigned long flags = 0) : dir(d), mounted(QDir().mkpath(d) && mountSmallDisk(d, flags)) {}
-    ~SmallDisk() {
-        if (mounted) umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
-    }
-};
-
 QString failedSave(QueueFile& q) {
     try {
         q.Save();
@@ -130,7 +114,6 @@ QString failedSave(QueueFile& q) {
 }  // namespace
 
 TEST_F(PrintingTest, AQueueThatCannotBeSavedLeavesTheFileAsItWasAndNamesTheCause) {
-    // A real full disk: a small tmpfs, when this test may mount one.
     SmallDisk disk(home() + "/disk");
     if (!disk.mounted) GTEST_SKIP() << "no permission to mount a small tmpfs";
     const QString path = disk.dir + "/print.que";

@@ -1,10 +1,14 @@
 #include "Printer.h"
 
 #include "RuntimeError.h"
+#include "WholeFile.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <memory>
 
@@ -16,14 +20,16 @@ namespace {
 // lines after its 43-line lead-in stays on one landscape sheet.
 constexpr double CharactersPerInch = 17;
 
-// Paints each line on the printer the dialog last configured.
+// Paints each line on the printer the dialog last configured. Printed to a
+// file, the pages are made in memory and the file is replaced only once the
+// whole document is made and written, so a full disk keeps the old file.
 class PaintingPrinter : public Printer {
 protected:
     void printLine(const QList<Piece>& pieces) override {
         if (!painter_) begin();
         if (pageBreak_) nextDocumentPage();
         if (y_ + lineHeight_ > pageHeight_ && y_ > 0) {
-            if (!SystemQPrinter().newPage()) fail(QStringLiteral("the printer refused a new page"));
+            if (!device().newPage()) fail(QStringLiteral("the printer refused a new page"));
             y_ = 0;
         }
         for (const Piece& p : pieces)
@@ -34,9 +40,9 @@ protected:
     void endDocument() override {
         if (!painter_) begin();
         if (pageBreak_) nextDocumentPage();
-        // Printed to a file, the next document of the run goes into the same
-        // file: ending the painter would let it overwrite this one.
-        if (inRun_ && toFile()) {
+        // The next document of a run printed to a file goes into the same
+        // file, after this one.
+        if (inRun_ && pdf_) {
             pageBreak_ = true;
             return;
         }
@@ -49,27 +55,35 @@ protected:
         inRun_ = false;
         if (!painter_) return;
         if (completed) return finish();
-        // A failure keeps the file's pages already made; on a printer the
+        // A failure keeps the pages of a file already made; on a printer the
         // unfinished job is dropped.
-        if (toFile())
+        if (pdf_) {
             painter_->end();
-        else
+            WriteWholeFile(pdfPath_, pdfBytes_.data());
+        } else {
             SystemQPrinter().abort();
-        painter_.reset();
-        restoreLayout();
+        }
+        reset();
     }
 
 private:
-    static bool toFile() { return !SystemQPrinter().outputFileName().isEmpty(); }
-
-    void applySettings() {
-        QPrinter& printer = SystemQPrinter();
-        if (Orientation == 1 || Orientation == 2)
-            printer.setPageOrientation(Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPagedPaintDevice& device() {
+        if (pdf_) return *pdf_;
+        return SystemQPrinter();
     }
 
-    void restoreLayout() {
-        // What the dialog chose holds for the next print.
+    void applySettings() {
+        if (Orientation == 1 || Orientation == 2)
+            device().setPageOrientation(Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
+
+    void reset() {
+        painter_.reset();
+        pdf_.reset();
+        pdfBytes_.close();
+        pdfBytes_.setData(QByteArray());
+        // A card's orientation does not stay with the printer: what the
+        // dialog chose holds for the next print.
         SystemQPrinter().setPageLayout(dialogLayout_);
         pageBreak_ = false;
         y_ = 0;
@@ -77,27 +91,39 @@ private:
 
     void finish() {
         const bool ok = painter_->end();
-        painter_.reset();
-        restoreLayout();
         if (!ok) fail(QStringLiteral("the document could not be finished"));
+        const QString why = pdf_ ? WriteWholeFile(pdfPath_, pdfBytes_.data()) : QString();
+        const QString path = pdfPath_;
+        reset();
+        if (!why.isEmpty())
+            fail(QStringLiteral("the file \"%1\" could not be written: %2").arg(QDir::toNativeSeparators(path), why));
     }
 
     void begin() {
         QPrinter& printer = SystemQPrinter();
         dialogLayout_ = printer.pageLayout();
-        applySettings();
         // Each document is one copy: the commands print copies themselves.
         printer.setCopyCount(1);
+        if (!printer.outputFileName().isEmpty()) {
+            pdfPath_ = printer.outputFileName();
+            pdfBytes_.setData(QByteArray());
+            pdfBytes_.open(QIODevice::WriteOnly);
+            pdf_ = std::make_unique<QPdfWriter>(&pdfBytes_);
+            pdf_->setResolution(printer.resolution());
+            pdf_->setPageLayout(printer.pageLayout());
+            pdf_->setPdfVersion(printer.pdfVersion());
+            pdf_->setTitle(printer.docName());
+            pdf_->setCreator(printer.creator());
+        }
+        applySettings();
         auto painter = std::make_unique<QPainter>();
-        if (!painter->begin(&printer)) {
-            restoreLayout();
-            fail(printer.outputFileName().isEmpty()
-                     ? QStringLiteral("the printer \"%1\" could not be opened").arg(printer.printerName())
-                     : QStringLiteral("the file \"%1\" could not be written").arg(printer.outputFileName()));
+        if (!painter->begin(&device())) {
+            reset();
+            fail(QStringLiteral("the printer \"%1\" could not be opened").arg(printer.printerName()));
         }
         QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPointSizeF(10);
-        const double advance = QFontMetricsF(font, &printer).horizontalAdvance(QLatin1Char('0'));
+        const double advance = QFontMetricsF(font, &device()).horizontalAdvance(QLatin1Char('0'));
         if (advance > 0) font.setPointSizeF(10 * printer.resolution() / CharactersPerInch / advance);
         painter->setFont(font);
         painter_ = std::move(painter);
@@ -106,36 +132,36 @@ private:
 
     // The scale and the page height of a document's first page.
     void startPage() {
-        QPrinter& printer = SystemQPrinter();
+        QPagedPaintDevice& dev = device();
         const double scale = Zoom > 0 ? Zoom / 100.0 : 1.0;
         painter_->resetTransform();
         painter_->scale(scale, scale);
-        const QFontMetricsF metrics(painter_->font(), &printer);
+        const QFontMetricsF metrics(painter_->font(), &dev);
         lineHeight_ = metrics.lineSpacing();
         ascent_ = metrics.ascent();
         charWidth_ = metrics.horizontalAdvance(QLatin1Char('0'));
-        pageHeight_ = printer.pageLayout().paintRectPixels(printer.resolution()).height() / scale;
+        pageHeight_ = dev.pageLayout().paintRectPixels(dev.logicalDpiY()).height() / scale;
         y_ = 0;
     }
 
     void nextDocumentPage() {
         pageBreak_ = false;
         applySettings();
-        if (!SystemQPrinter().newPage()) fail(QStringLiteral("the printer refused a new page"));
+        if (!device().newPage()) fail(QStringLiteral("the printer refused a new page"));
         startPage();
     }
 
     [[noreturn]] void fail(const QString& why) {
-        if (painter_) {
-            SystemQPrinter().abort();
-            painter_.reset();
-            restoreLayout();
-        }
+        if (painter_ && !pdf_) SystemQPrinter().abort();
+        if (painter_ || pdf_) reset();
         y_ = 0;
         throw RuntimeError(Err::PrinterError, QStringLiteral("Printer error: %1.").arg(why));
     }
 
     std::unique_ptr<QPainter> painter_;
+    QBuffer pdfBytes_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    QString pdfPath_;
     QPageLayout dialogLayout_;
     bool inRun_ = false, pageBreak_ = false;
     double y_ = 0, lineHeight_ = 0, ascent_ = 0, charWidth_ = 0, pageHeight_ = 0;
