@@ -5,6 +5,7 @@
 #include "Skip.h"
 
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QWidget>
 
@@ -26,7 +27,13 @@ void ApplyColorScheme(QWidget* form, const SchemeRoles& roles) {
         SkipOnFailure([&] { SetBackColor(w, ColorScheme.TextListBoxColor); });
         SkipOnFailure([&] { SetForeColor(w, ColorScheme.TextColor); });
     }
-    for (QWidget* w : roles.buttons) SkipOnFailure([&] { SetBackColor(w, ColorScheme.ButtonColor); });
+    for (QWidget* w : roles.buttons) {
+        SkipOnFailure([&] { SetBackColor(w, ColorScheme.ButtonColor); });
+        // A command button has no text colour of its own: on the button colour
+        // its caption is the system's. Left on the window's colour, it keeps
+        // the Text colour chosen to read on that.
+        if (qobject_cast<QPushButton*>(w)) SkipOnFailure([&] { KeepSystemCaption(w); });
+    }
     for (QMenuBar* bar : form->findChildren<QMenuBar*>()) SkipOnFailure([&] { KeepSystemColors(bar); });
     for (QStatusBar* bar : form->findChildren<QStatusBar*>()) SkipOnFailure([&] { KeepSystemColors(bar); });
 }

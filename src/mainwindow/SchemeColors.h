@@ -10,7 +10,7 @@ struct SchemeRoles {
     bool everyControl = true;
     QList<QWidget*> titles;   // caption labels: fore colour TitleColor
     QList<QWidget*> boxes;    // lists, text and combo boxes: back TextListBoxColor, fore TextColor
-    QList<QWidget*> buttons;  // back colour ButtonColor
+    QList<QWidget*> buttons;  // back colour ButtonColor; command buttons show the system's caption colour
 };
 
 // Applies the program's colour scheme to a window as it loads, in the order

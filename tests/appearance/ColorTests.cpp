@@ -3,10 +3,16 @@
 #include "CommonDialog.h"
 #include "Modal.h"
 #include "frmAbout.h"
+#include "frmAddDrink.h"
+#include "frmBAL.h"
 #include "frmColor.h"
+#include "frmConversionCalc.h"
 #include "frmFind.h"
+#include "frmModifyDrink.h"
+#include "frmModifyIngredients.h"
 #include "frmModifySlideshow.h"
 #include "frmPLeaseWaitDialog.h"
+#include "frmPrintList.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -270,4 +276,61 @@ TEST_F(ColorTest, WindowsLoadedLaterTakeTheScheme) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(BackOf(Control(*editor, "cmdExit")), Dark.BackgroundColor);
     EXPECT_EQ(ForeOf(Control(*editor, "cmdExit")), Dark.TextColor);
+}
+
+// A dark scheme of white text and silver buttons: every command button reads
+// in the system's caption colour on its silver face, the same in every
+// window, and a disabled control shows the system's disabled look.
+TEST_F(ColorTest, ButtonsReadOnTheirFaceAndDisabledControlsLookDisabled) {
+    frmMain& m = start();
+    select(m, "SCREWDRIVER");
+    ColorScheme = {.BackgroundColor = 0x302820,
+                   .TitleColor = 0x40C0FF,
+                   .TextColor = 0xFFFFFF,
+                   .TextListBoxColor = 0x101010,
+                   .ButtonColor = 0xC0C0C0};
+    const QPalette system = QApplication::palette();
+    const auto rgb = [](QWidget* w, QPalette::ColorGroup g, QPalette::ColorRole r) {
+        return RgbFromColor(w->palette().color(g, r));
+    };
+    struct Case {
+        const char* window;
+        std::function<QWidget*()> load;
+        QList<const char*> buttons;
+        QList<const char*> disabled;  // disabled as the window opens
+    };
+    const Case cases[] = {
+        {"frmAddDrink", [] { return &Forms::get<frmAddDrink>(); }, {"cmdSave", "cmdExit"}, {}},
+        {"frmModifyDrink", [] { return &Forms::get<frmModifyDrink>(); }, {"cmdUpdate", "cmdExit"}, {}},
+        {"frmModifyIngredients", [] { return &Forms::get<frmModifyIngredients>(); },
+         {"CommandUpdate", "CommandDelete"}, {"CommandDelete"}},
+        {"frmPrintList", [] { return &Forms::get<frmPrintList>(); },
+         {"Command1", "Command2", "Command3", "cmdPrintRegular", "cmdPrintIndex"},
+         {"cmdPrintRegular", "cmdPrintIndex", "OptionLeftPrint", "OptionRightPrint"}},
+        {"frmConversionCalc", [] { return &Forms::get<frmConversionCalc>(); }, {"cmdConvert"}, {}},
+        {"frmBAL", [] { return &Forms::get<frmBAL>(); }, {"cmdCalculate"}, {}},
+        {"frmAbout", [] { return &Forms::get<frmAbout>(); }, {"cmdOK", "cmdSysInfo"}, {}},
+        {"frmFind", [] { return &Forms::get<frmFind>(); }, {"cmdFind", "Command1"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QWidget* w = c.load();
+        for (const char* name : c.buttons) {
+            SCOPED_TRACE(name);
+            QWidget* b = Control(*w, name);
+            for (auto group : {QPalette::Active, QPalette::Inactive}) {
+                EXPECT_EQ(rgb(b, group, QPalette::Button), 0xC0C0C0u);
+                EXPECT_EQ(rgb(b, group, QPalette::ButtonText), RgbFromColor(system.color(group, QPalette::ButtonText)));
+            }
+        }
+        for (const char* name : c.disabled) {
+            SCOPED_TRACE(name);
+            QWidget* d = Control(*w, name);
+            EXPECT_FALSE(d->isEnabled());
+            const auto text = qobject_cast<QPushButton*>(d) ? QPalette::ButtonText : QPalette::WindowText;
+            EXPECT_NE(rgb(d, QPalette::Disabled, text), rgb(d, QPalette::Active, text));
+            for (auto role : {text, QPalette::Button})
+                EXPECT_EQ(rgb(d, QPalette::Disabled, role), RgbFromColor(system.color(QPalette::Disabled, role))) << role;
+        }
+    }
 }

@@ -1,3 +1,5 @@
+#include "ColorScheme.h"
+#include "Colors.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
 #include "Modal.h"
@@ -6,6 +8,7 @@
 #include "frmConversionCalc.h"
 #include "frmMeasurement.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -111,6 +114,25 @@ TEST_F(ToolsMenuTest, MeasurementChartIsOneModelessWindowFilledOnce) {
     chart->close();
     QApplication::processEvents();
     EXPECT_EQ(Forms::find<frmMeasurement>(), nullptr);
+}
+
+// Under a dark scheme the cells take the list colours; the header row keeps
+// the grid's own, the system's.
+TEST_F(ToolsMenuTest, MeasurementChartHeaderKeepsItsOwnColours) {
+    ColorScheme = {.BackgroundColor = 0x302820,
+                   .TitleColor = 0x40C0FF,
+                   .TextColor = 0xFFFFFF,
+                   .TextListBoxColor = 0x101010,
+                   .ButtonColor = 0xC0C0C0};
+    open("mnuMeasurement");
+    QTableWidget* grid = Forms::get<frmMeasurement>().findChild<QTableWidget*>("MSFlexGrid1");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(RgbFromColor(grid->viewport()->palette().color(QPalette::Base)), 0x101010u);
+    EXPECT_EQ(RgbFromColor(grid->palette().color(QPalette::Text)), 0xFFFFFFu);
+    const QPalette system = QApplication::palette();
+    const QPalette header = grid->horizontalHeader()->palette();
+    for (auto role : {QPalette::Button, QPalette::ButtonText, QPalette::Window, QPalette::WindowText})
+        EXPECT_EQ(header.color(role), system.color(role)) << role;
 }
 
 class SubstitutesTest : public ToolsMenuTest {
