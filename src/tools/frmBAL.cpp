@@ -16,8 +16,9 @@ const QString InvalidInput = QStringLiteral("Invalid Input");
 
 frmBAL::frmBAL() : ui(std::make_unique<Ui::frmBAL>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    // Fixed in size but, unlike the other tools, it can be minimised.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(4410 / 15, 4620 / 15);
     UnloadOnClose(this);
     CenterOnOwnerWhenShown(this, [] { return MainForm(); });

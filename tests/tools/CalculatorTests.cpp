@@ -7,6 +7,7 @@
 #include "frmConversionCalc.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,6 +183,9 @@ TEST_F(BalTest, OpensWithItsDefaultsAndLimits) {
     EXPECT_EQ(control<QLabel>(bal, "Label7")->text(),
               "This should be used as an estimate.  If you drink and need to drive have a designated driver.");
     EXPECT_FALSE(control<QPushButton>(bal, "cmdCalculate")->isDefault());
+    // Fixed in size, yet it can be minimised.
+    EXPECT_TRUE(bal->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(bal->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(VScroll1()->minimum(), 90);
     EXPECT_EQ(VScroll1()->maximum(), 350);
     EXPECT_EQ(VScroll1()->value(), 90);
@@ -324,8 +328,47 @@ TEST_F(ConversionTest, OpensAtSevenHundredFiftyMillilitersToOunces) {
     EXPECT_EQ(txtOut()->text(), "");
     EXPECT_TRUE(txtOut()->isReadOnly());
     EXPECT_FALSE(control<QPushButton>(calc, "cmdConvert")->isDefault());
+    EXPECT_FALSE(calc->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     convert();
     EXPECT_EQ(txtOut()->text(), "25.35");
+}
+
+// A read-only box shows its text whole when the end of the text is shown
+// from the same place as its start: nothing scrolls out of sight.
+static bool showsWhole(QLineEdit* box) {
+    box->setCursorPosition(0);
+    const QImage start = box->grab().toImage();
+    box->end(false);
+    const QImage end = box->grab().toImage();
+    box->setCursorPosition(0);
+    return start == end;
+}
+
+TEST_F(ConversionTest, TheLongestResultIsShownWhole) {
+    calc->show();
+    QLineEdit* out = txtOut();
+    out->setText("12345678901234567890");
+    ASSERT_FALSE(showsWhole(out)) << "the check sees hidden digits";
+
+    EXPECT_EQ(convert("99999", "Ounce", "Milliliter"), "2958550.296");
+    EXPECT_TRUE(showsWhole(out));
+    // The largest amount gives the longest results.
+    QString longest;
+    for (int from = 0; from < 22; ++from)
+        for (int to = 0; to < 22; ++to) {
+            const QString shown = convert("99999", from, to);
+            EXPECT_TRUE(showsWhole(out)) << shown.toStdString();
+            if (shown.size() > longest.size()) longest = shown;
+        }
+    EXPECT_EQ(longest.size(), 13) << longest.toStdString();
+    EXPECT_EQ(longest, convert("99999", "Gallon", "Milliliter"));
+    // The row still fits the window's fixed width, and the units show whole.
+    EXPECT_LE(cmbOut()->geometry().right(), calc->width());
+    EXPECT_LT(out->geometry().right(), cmbOut()->geometry().left());
+    for (QComboBox* units : {cmbIn(), cmbOut()}) {
+        units->setCurrentIndex(units->findText("English Fifth"));
+        EXPECT_TRUE(showsWhole(units->lineEdit())) << units->objectName().toStdString();
+    }
 }
 
 TEST_F(ConversionTest, KnownConversions) {
