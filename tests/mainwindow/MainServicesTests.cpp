@@ -38,6 +38,7 @@ TEST_F(PourwiseTest, CheckIngredientEnteredNeedsAnIngredientForAnAmount) {
     QLineEdit amount;
     struct Case { QString amount, ingredient; bool ok; } cases[] = {
         {"   ", "", true}, {"1 oz", "Gin", true}, {"1 oz", "", false}, {"", "", true}};
+    MsgBoxScript::queueAnswer(vbCancel);  // either answer is taken alike
     for (const Case& c : cases) {
         amount.setText(c.amount);
         combo.setEditText(c.ingredient);

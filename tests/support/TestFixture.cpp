@@ -30,6 +30,12 @@ void PourwiseTest::SetUp() {
 void PourwiseTest::TearDown() {
     EXPECT_TRUE(ModalScript::unanswered().isEmpty())
         << "modal windows opened without a scripted answer: " << ModalScript::unanswered().join(", ").toStdString();
+    EXPECT_EQ(ModalScript::pending(), 0) << "scripted modal windows that never opened";
+    QStringList asked;
+    for (const ShownMsgBox& b : MsgBoxScript::unanswered()) asked << b.prompt;
+    EXPECT_TRUE(asked.isEmpty()) << "message boxes asked without a scripted answer: "
+                                 << asked.join(" | ").toStdString();
+    EXPECT_EQ(MsgBoxScript::pendingAnswers(), 0) << "scripted message box answers that no box took";
     ModalScript::uninstall();
     PrinterScript::uninstall();
     CommonDialogScript::uninstall();

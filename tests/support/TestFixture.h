@@ -10,7 +10,8 @@ void RegisterTestWindows();
 
 // Each test gets its own program folder and settings store, scripted message
 // boxes, common dialog and modal windows (no test ever waits on a real
-// dialog; a modal window a test did not answer fails it), and (with
+// dialog; a modal window or a question box a test did not answer fails it,
+// and so does an answer queued for a window or box that never showed), and (with
 // openDatabase) the small fixture database opened as the program's
 // connection.
 class PourwiseTest : public ::testing::Test {

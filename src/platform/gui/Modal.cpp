@@ -60,4 +60,5 @@ void queue(Action action) { script().steps.enqueue({QString(), std::move(action)
 void queue(const QString& className, Action action) { script().steps.enqueue({className, std::move(action)}); }
 QStringList& shown() { return script().shown; }
 QStringList& unanswered() { return script().unanswered; }
+int pending() { return int(script().steps.size()); }
 }  // namespace ModalScript

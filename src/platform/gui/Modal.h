@@ -25,4 +25,6 @@ void queue(const QString& className, Action action);
 QStringList& shown();
 // Windows that found no action: a test expects this to stay empty.
 QStringList& unanswered();
+// Actions still queued: windows a test expected that never opened.
+int pending();
 }  // namespace ModalScript

@@ -10,6 +10,7 @@ struct Script {
     bool on = false;
     QQueue<int> answers;
     QList<ShownMsgBox> shown;
+    QList<ShownMsgBox> unanswered;
 };
 Script& script() {
     static Script s;
@@ -33,7 +34,10 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     Script& s = script();
     if (s.on) {
         s.shown.append({prompt, buttons, caption});
-        return s.answers.isEmpty() ? firstButton(buttons) : s.answers.dequeue();
+        if (!s.answers.isEmpty()) return s.answers.dequeue();
+        // A box that asks needs an answer from the test; an OK box has one.
+        if ((buttons & 7) != vbOKOnly) s.unanswered.append(s.shown.last());
+        return firstButton(buttons);
     }
     // Owned by no window: a window unloaded while the box is open (a screen
     // reader can press its buttons) must not delete the box under its own
@@ -68,6 +72,7 @@ void install() {
     script().on = true;
     script().answers.clear();
     script().shown.clear();
+    script().unanswered.clear();
 }
 void uninstall() {
     script().on = false;
@@ -76,4 +81,6 @@ void uninstall() {
 bool installed() { return script().on; }
 void queueAnswer(int answer) { script().answers.enqueue(answer); }
 QList<ShownMsgBox>& shown() { return script().shown; }
+QList<ShownMsgBox>& unanswered() { return script().unanswered; }
+int pendingAnswers() { return int(script().answers.size()); }
 }  // namespace MsgBoxScript

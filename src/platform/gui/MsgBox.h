@@ -15,11 +15,15 @@ struct ShownMsgBox {
 };
 
 // Scripted answers for tests: while installed no box is shown; each call is
-// recorded and answered from the queue (or with its first button).
+// recorded and answered from the queue. A box with a choice that finds no
+// queued answer gets its first button and is kept in unanswered(): a test
+// expects that to stay empty, and every queued answer to be used.
 namespace MsgBoxScript {
 void install();
 void uninstall();
 bool installed();
 void queueAnswer(int answer);
 QList<ShownMsgBox>& shown();
+QList<ShownMsgBox>& unanswered();
+int pendingAnswers();
 }  // namespace MsgBoxScript
