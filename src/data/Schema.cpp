@@ -90,6 +90,32 @@ INSERT INTO Settings DEFAULT VALUES;
     CreateListIndexes(db);
 }
 
+namespace {
+// Files made when recipe lines held 16-bit ingredient IDs take any whole
+// number: the table is copied under the wider check, every line keeping its
+// row number (the order of a drink's lines). Only the table as the program
+// made it, with its three columns, is copied.
+void widenRecipeIngredientIds(Database& db) {
+    RecordsetPtr rs = db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'DrinkInfo'"));
+    const bool narrow = !rs->eof() && rs->field(0).toString().contains(QLatin1String("IngID BETWEEN -32768 AND 32767"));
+    rs->close();
+    if (!narrow) return;
+    int columns = 0;
+    for (RecordsetPtr c = db.query(QStringLiteral("PRAGMA table_info(DrinkInfo)")); !c->eof(); c->moveNext()) ++columns;
+    if (columns != 3) return;
+    db.executeScript(QStringLiteral(R"(
+CREATE TABLE DrinkInfoWide (
+  DrinkID INTEGER,
+  IngID INTEGER CHECK (IngID BETWEEN -2147483648 AND 2147483647),
+  Amount TEXT);
+INSERT INTO DrinkInfoWide (rowid, DrinkID, IngID, Amount) SELECT rowid, DrinkID, IngID, Amount FROM DrinkInfo;
+DROP TABLE DrinkInfo;
+ALTER TABLE DrinkInfoWide RENAME TO DrinkInfo;
+CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);
+)"));
+}
+}  // namespace
+
 // A computed view reads every recipe line's drink and ingredient from the
 // first index alone (it replaces one on the ingredient alone). The others
 // are one small index per cached view, holding only the drinks its column
@@ -97,6 +123,7 @@ INSERT INTO Settings DEFAULT VALUES;
 // reading the whole table, and a view's cache write, which goes in ID order,
 // adds at their end. Files made before them get them when opened.
 void CreateListIndexes(Database& db) {
+    widenRecipeIngredientIds(db);
     db.executeScript(QStringLiteral(R"(
 CREATE INDEX IF NOT EXISTS DrinkInfoIngredientDrink ON DrinkInfo(IngID, DrinkID);
 DROP INDEX IF EXISTS DrinkInfoIngID;

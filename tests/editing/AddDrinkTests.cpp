@@ -236,6 +236,7 @@ TEST_F(AddDrinkTest, ANameStoredMeanwhileByAnotherProgramIsRefused) {
         std::shared_ptr<Database> other = Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword());
         other->execute("INSERT INTO Drinks (ID, Name) VALUES (90000, ?)", {EncodeText("TWIN")});
         MsgBoxScript::install();
+        MsgBoxScript::queueAnswer(vbOK);  // the refusal that follows
         auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(question, nullptr);
         question->button(QMessageBox::Yes)->click();
@@ -248,16 +249,38 @@ TEST_F(AddDrinkTest, ANameStoredMeanwhileByAnotherProgramIsRefused) {
 }
 
 // Ingredient IDs are whole numbers: one numbered beyond 16 bits is used in a
-// recipe, and the next new ingredient follows it.
+// recipe, and the next new ingredient follows it. A file made when recipe
+// lines held 16-bit IDs is widened when opened, its lines as they were.
 TEST_F(AddDrinkTest, IngredientIdsBeyondSixteenBitsAreUsedAndNumbered) {
-    DrinkDatabase->execute("INSERT INTO Ingredients (ID, Ingredient) VALUES (40000, 'Big Number Bitters')");
-    frmAddDrink* dialog = open();
-    enter(dialog, "BIG ONE", "Highball Glass", {{1, "1 dash", "Big Number Bitters"}, {2, "1 oz", "Brand New Syrup"}},
-          "Stir.");
-    dialog->cmdSave_Click();
-    EXPECT_EQ(prompts(), QStringList());
-    EXPECT_EQ(FindIngredientID("Brand New Syrup"), 40001);
-    EXPECT_EQ(linesOf(FindDrinkID("BIG ONE")), QStringList({"1 dash|Big Number Bitters", "1 oz|Brand New Syrup"}));
+    for (const bool madeNarrow : {false, true}) {
+        SCOPED_TRACE(madeNarrow);
+        if (madeNarrow) {
+            ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID = ?", {FindDrinkID("BIG ONE")});
+            ExecuteSQL("DELETE FROM Drinks WHERE Name = ?", {EncodeText("BIG ONE")});
+            ExecuteSQL("DELETE FROM Ingredients WHERE ID >= 40000");
+            DrinkDatabase->executeScript(R"(
+CREATE TABLE DrinkInfoNarrow (
+  DrinkID INTEGER,
+  IngID INTEGER CHECK (IngID BETWEEN -32768 AND 32767),
+  Amount TEXT);
+INSERT INTO DrinkInfoNarrow (rowid, DrinkID, IngID, Amount) SELECT rowid, DrinkID, IngID, Amount FROM DrinkInfo;
+DROP TABLE DrinkInfo;
+ALTER TABLE DrinkInfoNarrow RENAME TO DrinkInfo;
+CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);)");
+            const QString before = snapshot();
+            OpenDrinkDatabase();
+            EXPECT_EQ(snapshot(), before);
+        }
+        DrinkDatabase->execute("INSERT INTO Ingredients (ID, Ingredient) VALUES (40000, 'Big Number Bitters')");
+        frmAddDrink* dialog = open();
+        enter(dialog, "BIG ONE", "Highball Glass",
+              {{1, "1 dash", "Big Number Bitters"}, {2, "1 oz", "Brand New Syrup"}}, "Stir.");
+        MsgBoxScript::shown().clear();
+        dialog->cmdSave_Click();
+        EXPECT_EQ(prompts(), QStringList());
+        EXPECT_EQ(FindIngredientID("Brand New Syrup"), 40001);
+        EXPECT_EQ(linesOf(FindDrinkID("BIG ONE")), QStringList({"1 dash|Big Number Bitters", "1 oz|Brand New Syrup"}));
+    }
 }
 
 TEST_F(AddDrinkTest, FirstDrinkOfAnEmptyTableGetsIdOneAndNoLinesMeansNoViewFlags) {

@@ -231,6 +231,7 @@ TEST_F(ModifyDrinkTest, RenamesAreCheckedAgainstOtherDrinksOnly) {
         const QString before = snapshot();
         frmModifyDrink* dialog = open(current);
         control<QLineEdit>(dialog, "txtName")->setText(c.typed);
+        if (c.refused) MsgBoxScript::queueAnswer(vbOK);
         dialog->cmdUpdate_Click();
         if (c.refused) {
             EXPECT_EQ(prompts(), QStringList{"Drink Name already choosen, Please select another"});
@@ -268,6 +269,7 @@ TEST_F(ModifyDrinkTest, RowChecksAndTheDescriptionQuestionStopTheUpdate) {
     const QString before = snapshot();
     frmModifyDrink* dialog = open("BOURBON SOUR");
     amount(dialog, 5)->setText("1 oz");
+    MsgBoxScript::queueAnswer(vbOK);
     dialog->cmdUpdate_Click();
     EXPECT_EQ(prompts(), QStringList{"Please Enter Ingredient"});
     EXPECT_EQ(dialog->focusWidget()->objectName(), "cmbIngredient5");
