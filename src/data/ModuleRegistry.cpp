@@ -61,11 +61,6 @@ QVariantMap allValues(const QString& file) {
     return values;
 }
 
-// QSettings saves through a new file that replaces the old one even when the
-// disk took none of its bytes, which empties the settings on a full disk. So
-// the new contents are made in a scratch copy, checked by reading them back
-// from a second copy (QSettings answers a file it has just written from
-// memory), and only then written over the key's file, whole or not at all.
 QString& lastWriteFailure() {
     static QString text;
     return text;
@@ -76,6 +71,11 @@ long failWith(long code, const QString& why) {
     return code;
 }
 
+// QSettings saves through a new file that replaces the old one even when the
+// disk took none of its bytes, which empties the settings on a full disk. So
+// the new contents are made in a scratch copy, checked by reading them back
+// from a second copy (QSettings answers a file it has just written from
+// memory), and only then written over the key's file, whole or not at all.
 long storeValue(const QString& file, const QString& name, const QString& stored) {
     QLockFile lock(file + QStringLiteral(".lock"));  // the lock QSettings takes on the same file
     if (!lock.tryLock(5000)) return failWith(ERROR_ACCESS_DENIED, QStringLiteral("it is locked or cannot be locked"));
@@ -98,6 +98,8 @@ long storeValue(const QString& file, const QString& name, const QString& stored)
         QSettings ini(edited, QSettings::IniFormat);
         ini.setValue(storedKey(ini, name), stored);
         ini.sync();
+        if (ini.status() == QSettings::FormatError)
+            return failWith(ERROR_ACCESS_DENIED, QStringLiteral("it cannot be read as a settings file"));
         if (ini.status() != QSettings::NoError) return failWith(ERROR_DISK_FULL, noScratch);
         for (const QString& k : ini.allKeys()) expected.insert(k, ini.value(k));
     }
