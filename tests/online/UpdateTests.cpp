@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QPointer>
 #include <QPushButton>
@@ -44,6 +45,9 @@ protected:
         Seen seen;
         ModalScript::queue("frmUpdate", [&](QDialog& d) {
             QPointer<QDialog> alive(&d);
+            // The test starts the run itself: a slow machine must not let the
+            // window's own timer start it first.
+            static_cast<frmUpdate&>(d).UpdateTimer.stop();
             QApplication::processEvents();  // activation
             if (!alive || !d.isVisible()) return;
             seen.open = true;
@@ -363,13 +367,21 @@ TEST_F(UpdateTest, ClosingTheWindowWhileTheServerIsSilentStopsTheRun) {
         int ticks = 0;
         QStringList rows;
         bool closed = false;
-        QTimer ticker;  // the event loop keeps running while the run waits
-        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        // The event loop keeps running while the run waits: once the stalled
+        // request is in, the window is closed.
+        QTimer ticker;
+        std::function<void()> closeIt;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            ++ticks;
+            if (closeIt && !server.requestLines().filter(QRegularExpression("^GET " + QRegularExpression::escape(c.stalled) + "(\\?|$)")).isEmpty())
+                std::exchange(closeIt, nullptr)();
+        });
         ModalScript::queue("frmUpdate", [&](QDialog& d) {
             QPointer<QDialog> alive(&d);
-            QApplication::processEvents();
             auto& u = static_cast<frmUpdate&>(d);
-            QTimer::singleShot(300, &d, [&] {
+            u.UpdateTimer.stop();
+            QApplication::processEvents();
+            closeIt = [&] {
                 waiting = u.StatusBar1()->panelText(1);
                 if (c.esc) {
                     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -377,7 +389,7 @@ TEST_F(UpdateTest, ClosingTheWindowWhileTheServerIsSilentStopsTheRun) {
                 } else {
                     u.close();
                 }
-            });
+            };
             ticker.start(20);
             u.UpdateTimer_Timer();
             QTableWidget* grid = u.MSFlexGrid1();
