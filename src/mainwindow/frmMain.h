@@ -1,4 +1,5 @@
 #pragma once
+#include "DrinkNameOrder.h"
 #include "Forms.h"
 
 #include <QMainWindow>
@@ -142,6 +143,7 @@ private:
     bool loading_ = false;  // a list view is being loaded
     std::vector<std::pair<QString, QString>> unreadable_;  // ID and why, of the rows this load left out
     QSet<QString> reported_;  // IDs of rows already named
+    DrinkNameOrder showAllOrder_;  // Show All's names while they have not changed
 };
 
 // The loaded main window, or nullptr.

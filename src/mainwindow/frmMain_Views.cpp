@@ -210,8 +210,21 @@ void frmMain::readNames(const QString& sql, bool outputToSplashScreen, bool yiel
 void frmMain::ShowAllDrinks(bool outputToSplashScreen) {
     runLoad([&] {
         beginLoad(1, true, false);
-        setMaximum(progressTarget(outputToSplashScreen), CountRecords("Drinks", ""), 100);
-        readNames(QStringLiteral("SELECT Name, ID FROM Drinks"), outputToSplashScreen, true);
+        QProgressBar* bar = progressTarget(outputToSplashScreen);
+        // Taken before the read, so that a change during it is seen next time.
+        const auto version = showAllOrder_.version();
+        if (const QStringList* kept = showAllOrder_.keptAt(version)) {
+            // No drink added, renamed or deleted since: the same names, and
+            // already in order, so the list only checks that order.
+            setMaximum(bar, double(kept->size()), 100);
+            ListBox* list = lstDrinks();
+            for (const QString& name : *kept) list->AddItem(name);
+            bar->setValue(int(kept->size()));
+        } else {
+            setMaximum(bar, CountRecords("Drinks", ""), 100);
+            readNames(QStringLiteral("SELECT Name, ID FROM Drinks"), outputToSplashScreen, true);
+            showAllOrder_.keep(version, lstDrinks()->items());
+        }
         endLoad(true, false);
     });
 }

@@ -4,6 +4,7 @@
 #include "Lib.h"
 #include "MainWindowFixture.h"
 #include "Lookups.h"
+#include "ProgramSettings.h"
 #include "RuntimeError.h"
 #include "TickCount.h"
 #include "ui_frmMain.h"
@@ -346,4 +347,68 @@ TEST_F(ViewTest, SearchBoxAnswersAsTheScanFromTheLetterIndex) {
         m.txtSearch_KeyUp(0, 0);
         EXPECT_EQ(m.lstDrinks()->ListIndex(), scan(text));
     }
+}
+
+// Show All reuses its sorted names only while no drink's name changed: after
+// every kind of change, through the program's connection or another, the list
+// is the one a fresh read and sort of every name gives.
+TEST_F(ViewTest, ShowAllListsEveryChangeToTheDrinksNames) {
+    frmMain& m = *main;
+    const auto everyName = [] {
+        QStringList names;
+        for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT Name FROM Drinks"); !rs->eof(); rs->moveNext())
+            names << DecodeText(rs->field(0));
+        SortNoCase(names);
+        return names;
+    };
+    const auto byAnother = [](const QString& sql, const QVariantList& params = {}) {
+        std::shared_ptr<Database> other = Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword());
+        params.isEmpty() ? other->executeScript(sql) : other->execute(sql, params);
+    };
+    const auto rolledBack = [](const QString& sql, const QVariantList& params) {
+        Transaction tx(DrinkDatabase);
+        ExecuteSQL(sql, params);
+    };
+    const QString rename = "UPDATE Drinks SET Name = ? WHERE ID = ?";
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"none", [] {}},
+        {"added", [] { AddDrink(100, "AARDVARK", 5, "", "", "", "", "", ""); }},
+        {"renamed", [&] { ExecuteSQL(rename, {EncodeText("ZOMBIE"), 100}); }},
+        {"deleted", [] { ExecuteSQL("DELETE FROM Drinks WHERE ID = 100"); }},
+        {"imported in one transaction", [] { AddManyDrinks(30, "IMPORTED", "Gin"); }},
+        {"a flag changed, no name", [] { ExecuteSQL("UPDATE Drinks SET Favorite = 1"); }},
+        {"renamed and rolled back", [&] { rolledBack(rename, {EncodeText("QUIT"), 1}); }},
+        {"renamed by another program", [&] { byAnother(rename, {EncodeText("MAI TAI"), 1}); }},
+        {"added by another program", [&] {
+             byAnother("INSERT INTO Drinks (ID, Name, Description, GlassType) VALUES (200, ?, '', 5)", {EncodeText("NEGRONI")});
+         }},
+        {"deleted by another program", [&] { byAnother("DELETE FROM Drinks WHERE ID = 200"); }},
+        {"the table made again by another program", [&] {
+             RecordsetPtr rs = OpenReadOnlyRecordset("SELECT sql FROM sqlite_master WHERE name = 'Drinks'");
+             const QString create = rs->field(0).toString();
+             rs->close();
+             byAnother("ALTER TABLE Drinks RENAME TO Old; " + create +
+                       "; INSERT INTO Drinks SELECT * FROM Old WHERE ID <> 2; DROP TABLE Old");
+         }},
+        {"added after the table was made again", [] { AddDrink(300, "BELLINI", 5, "", "", "", "", "", ""); }},
+        {"the database opened again", [] {
+             ConnectDatabase();
+             ExecuteSQL("DELETE FROM Drinks WHERE ID = 300");
+         }},
+    };
+    m.mnuView_ShowAllDrinks_Click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        m.mnuView_ShowAllDrinks_Click();
+        EXPECT_EQ(entries(m), everyName());
+        m.mnuView_ShowAllDrinks_Click();  // and again with nothing changed
+        EXPECT_EQ(entries(m), everyName());
+        EXPECT_TRUE(m.StatusBar1()->panelText(1).startsWith("Drinks loaded in "));
+    }
+    EXPECT_TRUE(entries(m).contains("MAI TAI"));
+    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
 }

@@ -1,0 +1,36 @@
+#pragma once
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class Database;
+
+// The sorted names of every drink as the last Show All listed them, kept
+// while no drink is added, renamed or deleted, so that Show All need not read
+// and sort them again. Changes through the program's connection are counted by
+// temporary triggers (nothing is written to the file); a change by any other
+// connection to the file, another program's included, moves the file's data
+// version.
+class DrinkNameOrder {
+public:
+    struct Version {
+        const Database* db = nullptr;
+        qint64 data = 0, schema = 0, changes = 0;
+        bool operator==(const Version&) const = default;
+    };
+    // The drinks' names as they stand now; nullopt when that cannot be told,
+    // so that nothing is reused.
+    std::optional<Version> version();
+    // The kept names when `now` is the version they were read at, else null.
+    const QStringList* keptAt(const std::optional<Version>& now) const;
+    // `names` were read at `at` (taken before the read, so that a change
+    // during it is seen next time).
+    void keep(const std::optional<Version>& at, QStringList names);
+
+private:
+    std::weak_ptr<Database> counted_;  // the connection whose triggers are made
+    qint64 countedSchema_ = -1;        // and the file's schema then
+    std::weak_ptr<Database> keptDb_;
+    std::optional<Version> kept_;
+    QStringList names_;
+};
