@@ -57,6 +57,7 @@ void BuildSyntheticDatabase(const QString& path, const QString& password, int dr
                                               "Build over ice and stir gently.",
                                               "Stir with ice, strain and garnish with a twist.",
                                               "Blend with crushed ice until smooth."};
+    static const char* const kRareDirections = "Rinse the glass with absinthe, add ice and stir.";
     const int lines = std::clamp(linesPerDrink, 0, ingredients);
     QList<int> used;
     for (int d = 1; d <= drinks; ++d) {
@@ -65,8 +66,12 @@ void BuildSyntheticDatabase(const QString& path, const QString& password, int dr
         name += QChar('A' + pick(26));
         name += QChar('A' + pick(26));
         name += QStringLiteral(" DRINK %1").arg(d, 6, 10, QChar('0'));
+        // One drink in 10,000 has directions of its own, for a search that finds few;
+        // the draw is made all the same, so every other row stays as it was.
+        const char* directions = kDirections[pick(4)];
+        if (d % 10000 == 0) directions = kRareDirections;
         db->execute(QStringLiteral("INSERT INTO Drinks (ID, Name, Description, GlassType, Favorite) VALUES (?, ?, ?, ?, ?)"),
-                    {d, EncodeText(name), EncodeText(QString::fromLatin1(kDirections[pick(4)])), 1 + pick(25),
+                    {d, EncodeText(name), EncodeText(QString::fromLatin1(directions)), 1 + pick(25),
                      chance(0.02) ? 1 : 0});
         used.clear();
         while (used.size() < lines) {

@@ -9,7 +9,8 @@
 // Drink names are stored encoded and upper case, unique through a six-digit
 // number ("KQT DRINK 000123"), and start with every letter A-Z and, for about
 // one drink in twenty, a digit. About 30% of the ingredients are in stock and
-// 25% non-alcoholic; the drinks' cached flags are all False.
+// 25% non-alcoholic; the drinks' cached flags are all False. Every drink's
+// directions hold "ice"; only every 10,000th drink's hold "absinthe".
 void BuildSyntheticDatabase(const QString& path, const QString& password, int drinks, int ingredients,
                             int linesPerDrink, unsigned seed);
 

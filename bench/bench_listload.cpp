@@ -1,8 +1,9 @@
 // The main window's list views, Find and the search box on a large database,
 // measured beside the yardstick (reading and decoding every drink name) in
-// the same run. 2,000 ingredients, 4 recipe lines a drink; the number of
+// the same run. 5,000 ingredients, 4 recipe lines a drink; the number of
 // drinks is --drinks=N (default 100,000). Run it at 10,000 and 100,000 to see
-// how each grows.
+// how each grows. Beside each time, "floor_ms" is what the engine alone takes
+// to read the rows that step reads, and "faults" the page faults a pass.
 #include "DBLib.h"
 #include "DrinkListCache.h"
 #include "Forms.h"
@@ -15,12 +16,14 @@
 #include "frmFind.h"
 #include "frmMain.h"
 #include "frmSplash.h"
-#include "ui_frmMain.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <sys/resource.h>
 
 
 namespace {
@@ -37,6 +40,8 @@ frmMain& mainWindow() {
     return *main;
 }
 
+QLineEdit* searchBox(frmMain& m) { return m.findChild<QLineEdit*>(QStringLiteral("txtSearch")); }
+
 // Resident memory of the process in MB (Linux).
 double residentMB() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -46,23 +51,111 @@ double residentMB() {
     return 0;
 }
 
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Page faults per pass of the timed loop: a pass that faults far more than
+// its neighbours runs in a heap not yet grown to its size.
+class FaultsPerPass {
+public:
+    explicit FaultsPerPass(benchmark::State& state) : state_(state), start_(minorFaults()) {}
+    ~FaultsPerPass() {
+        state_.counters["faults"] =
+            benchmark::Counter(double(minorFaults() - start_), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& state_;
+    long start_;
+};
+
+struct Query {
+    QString sql;
+    QVariantList params;
+};
+
+// The engine's floor: the median time of running queries that read the same
+// rows and columns as a step does, aggregated inside the engine so that no row
+// reaches the program.
+void reportFloor(benchmark::State& state, const std::vector<Query>& queries) {
+    std::vector<double> ms;
+    for (int pass = 0; pass < 5; ++pass) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const Query& q : queries) {
+            RecordsetPtr rs = OpenReadOnlyRecordset(q.sql, q.params);
+            for (; !rs->eof(); rs->moveNext()) benchmark::DoNotOptimize(rs->isNull(0));
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + 2, ms.end());
+    state.counters["floor_ms"] = ms[2];
+}
+
+QStringList readAndDecodeNames() {
+    QStringList names;
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Name FROM Drinks"));
+    for (; !rs->eof(); rs->moveNext()) names.append(DecodeText(rs->field(0)));
+    return names;
+}
+
+// The yardstick gets the warm heap every other case finds after start-up:
+// untimed passes first, so the timed ones reuse the memory they leave.
 void BM_Yardstick_ReadAndDecodeNames(benchmark::State& state) {
     mainWindow();
-    for (auto _ : state) {
-        QStringList names;
-        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Name FROM Drinks"));
-        for (; !rs->eof(); rs->moveNext()) names.append(DecodeText(rs->field(0)));
-        benchmark::DoNotOptimize(names);
+    for (int pass = 0; pass < 3; ++pass) benchmark::DoNotOptimize(readAndDecodeNames());
+    {
+        FaultsPerPass faults(state);
+        for (auto _ : state) benchmark::DoNotOptimize(readAndDecodeNames());
     }
+    reportFloor(state, {{QStringLiteral("SELECT count(Name) FROM Drinks"), {}}});
 }
 BENCHMARK(BM_Yardstick_ReadAndDecodeNames)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+const std::vector<Query> kShowAllReads = {{QStringLiteral("SELECT count(*) FROM Drinks"), {}},
+                                          {QStringLiteral("SELECT count(Name), count(ID) FROM Drinks"), {}}};
+
+// Show All again with no drink changed in between.
 void BM_ShowAllDrinks(benchmark::State& state) {
     frmMain& m = mainWindow();
-    for (auto _ : state) m.mnuView_ShowAllDrinks_Click();
+    {
+        FaultsPerPass faults(state);
+        for (auto _ : state) m.mnuView_ShowAllDrinks_Click();
+    }
     state.counters["listed"] = m.lstDrinks()->ListCount();
+    reportFloor(state, kShowAllReads);
 }
 BENCHMARK(BM_ShowAllDrinks)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Show All after one drink's name changed (renamed there and back, untimed).
+void BM_ShowAllDrinks_AfterRename(benchmark::State& state) {
+    frmMain& m = mainWindow();
+    const QString sql = QStringLiteral("UPDATE Drinks SET Name = Name WHERE ID = 1");
+    {
+        FaultsPerPass faults(state);
+        for (auto _ : state) {
+            state.PauseTiming();
+            ExecuteSQL(sql);
+            state.ResumeTiming();
+            m.mnuView_ShowAllDrinks_Click();
+        }
+    }
+    state.counters["listed"] = m.lstDrinks()->ListCount();
+    reportFloor(state, kShowAllReads);
+}
+BENCHMARK(BM_ShowAllDrinks_AfterRename)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The rows a computed view reads with its cache invalid: the recipe lines'
+// drinks and ingredients, the drinks its column marks, every drink's ID and
+// name, and the view's ingredients.
+std::vector<Query> computedReads(const char* column) {
+    return {{QStringLiteral("SELECT count(ID) FROM Ingredients WHERE CurrentStock=1 OR NonAlcohol=1"), {}},
+            {QStringLiteral("SELECT count(DrinkID), count(IngID) FROM DrinkInfo"), {}},
+            {QStringLiteral("SELECT count(ID) FROM Drinks WHERE %1=1").arg(QLatin1String(column)), {}},
+            {QStringLiteral("SELECT count(ID), count(Name) FROM Drinks"), {}}};
+}
 
 // A computed view as its first load after start-up: its cache invalid. With
 // argument 0 its column holds what the last run wrote (as after a stock change
@@ -85,6 +178,7 @@ void computedView(benchmark::State& state, void (frmMain::*handler)(), const cha
         (m.*handler)();
     }
     state.counters["listed"] = m.lstDrinks()->ListCount();
+    reportFloor(state, computedReads(column));
 }
 
 void BM_ComputedView2_Stock(benchmark::State& state) {
@@ -103,6 +197,36 @@ void BM_ComputedView4_StockNonAlcoholic(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputedView4_StockNonAlcoholic)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A computed view loaded again with its cache valid, as on every later choice
+// of the item until the stock or the drinks change.
+void cachedView(benchmark::State& state, void (frmMain::*handler)(), const char* column) {
+    frmMain& m = mainWindow();
+    InvalidateStockCaches();
+    InvalidateNonAlcoholicCaches();
+    (m.*handler)();  // computes and caches, untimed
+    {
+        FaultsPerPass faults(state);
+        for (auto _ : state) (m.*handler)();
+    }
+    state.counters["listed"] = m.lstDrinks()->ListCount();
+    const QString col = QLatin1String(column);
+    reportFloor(state, {{"SELECT count(*) FROM Drinks WHERE " + col + "=1", {}},
+                        {"SELECT count(Name), count(ID) FROM Drinks WHERE " + col + "=1", {}}});
+}
+void BM_CachedView2_Stock(benchmark::State& state) {
+    cachedView(state, &frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click, "CurrentStock");
+}
+BENCHMARK(BM_CachedView2_Stock)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+void BM_CachedView3_NonAlcoholic(benchmark::State& state) {
+    cachedView(state, &frmMain::mnuView_SearchAllNonAlcoholicDrinks_Click, "NonAlcoholic");
+}
+BENCHMARK(BM_CachedView3_NonAlcoholic)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+void BM_CachedView4_StockNonAlcoholic(benchmark::State& state) {
+    cachedView(state, &frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click,
+               "CurrentStockNonAlcoholic");
+}
+BENCHMARK(BM_CachedView4_StockNonAlcoholic)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
 // View 2 with 70% of the ingredients in stock: about a quarter of the drinks listed.
 void BM_ComputedView2_Stock70(benchmark::State& state) {
     mainWindow();
@@ -113,31 +237,72 @@ void BM_ComputedView2_Stock70(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputedView2_Stock70)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Find by directions with a word that every drink's directions contain.
-void BM_FindByDirections(benchmark::State& state) {
+// Find by directions over Show All: "ice" is in every drink's directions,
+// "absinthe" in one drink's in 10,000.
+void findByDirections(benchmark::State& state, const QString& word) {
     frmMain& m = mainWindow();
     m.mnuView_ShowAllDrinks_Click();
     auto& find = Forms::get<frmFind>();
     auto* category = find.findChild<QComboBox*>(QStringLiteral("cmbFind"));
     category->setCurrentIndex(category->findText(QStringLiteral("Description")));
-    find.findChild<QLineEdit*>(QStringLiteral("TextSearch"))->setText(QStringLiteral("ice"));
-    for (auto _ : state) find.cmdFind_Click();
+    find.findChild<QLineEdit*>(QStringLiteral("TextSearch"))->setText(word);
+    find.cmdFind_Click();  // untimed, as a user's earlier search would
+    {
+        FaultsPerPass faults(state);
+        for (auto _ : state) find.cmdFind_Click();
+    }
     state.counters["found"] = find.findChild<ListBox*>(QStringLiteral("lstFind"))->ListCount();
+    reportFloor(state, {{QStringLiteral("SELECT count(*) FROM Drinks"), {}},
+                        {QStringLiteral("SELECT count(Description), count(Name) FROM Drinks"), {}}});
 }
-BENCHMARK(BM_FindByDirections)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_FindByDirections_EveryDrink(benchmark::State& state) { findByDirections(state, QStringLiteral("ice")); }
+BENCHMARK(BM_FindByDirections_EveryDrink)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_FindByDirections_Rare(benchmark::State& state) { findByDirections(state, QStringLiteral("absinthe")); }
+BENCHMARK(BM_FindByDirections_Rare)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One key in the search box over the whole list: a text that begins no name
 // (scanned from the first entry), and a blank.
 void searchKey(benchmark::State& state, const QString& text) {
     frmMain& m = mainWindow();
     m.mnuView_ShowAllDrinks_Click();
-    m.controls().txtSearch->setText(text);
+    searchBox(m)->setText(text);
     for (auto _ : state) m.txtSearch_KeyUp(0, 0);
 }
 void BM_SearchBox_NoMatch(benchmark::State& state) { searchKey(state, QStringLiteral("#NO SUCH DRINK")); }
 BENCHMARK(BM_SearchBox_NoMatch)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 void BM_SearchBox_Blank(benchmark::State& state) { searchKey(state, QStringLiteral(" ")); }
 BENCHMARK(BM_SearchBox_Blank)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// The first key of a name typed into an empty search box: it selects the
+// first drink of that letter, whose recipe the window then reads and shows.
+// The letters take turns, so each key selects another drink.
+void BM_SearchBox_FirstKeyShowsRecipe(benchmark::State& state) {
+    frmMain& m = mainWindow();
+    m.mnuView_ShowAllDrinks_Click();
+    const QString letters = QStringLiteral("MQZ");
+    qsizetype turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.lstDrinks()->setListIndex(-1);
+        searchBox(m)->setText(letters.at(turn++ % letters.size()));
+        state.ResumeTiming();
+        m.txtSearch_KeyUp(0, 0);
+    }
+    const QString shown = m.lstDrinks()->Text();
+    state.counters["recipe_lines"] = m.findChild<ListBox*>(QStringLiteral("lstIngredients"))->ListCount();
+    // The floor: the drink's row, its recipe lines and their ingredients.
+    QVariant id;
+    if (RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID FROM Drinks WHERE Name = ?"), {EncodeText(shown)});
+        !rs->eof())
+        id = rs->field(0);
+    reportFloor(state, {{QStringLiteral("SELECT count(Description), count(GlassType) FROM Drinks WHERE Name = ?"),
+                         {EncodeText(shown)}},
+                        {QStringLiteral("SELECT count(Amount), count(IngID) FROM DrinkInfo WHERE DrinkID = ?"), {id}},
+                        {QStringLiteral("SELECT count(Ingredient) FROM Ingredients WHERE ID IN "
+                                        "(SELECT IngID FROM DrinkInfo WHERE DrinkID = ?)"),
+                         {id}}});
+}
+BENCHMARK(BM_SearchBox_FirstKeyShowsRecipe)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 // Resident memory once every view and a Find have run (the runs above).
 void BM_MemoryAfterEveryView(benchmark::State& state) {
@@ -151,5 +316,5 @@ BENCHMARK(BM_MemoryAfterEveryView)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return RunWindowBenchmarks(argc, argv, "bench_listload", gDrinks, 2000, [] { RegisterMainWindows(); });
+    return RunWindowBenchmarks(argc, argv, "bench_listload", gDrinks, 5000, [] { RegisterMainWindows(); });
 }
