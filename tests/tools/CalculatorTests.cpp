@@ -404,8 +404,11 @@ TEST_F(ConversionTest, EveryUnitPairFollowsItsArithmetic) {
 
 TEST_F(ConversionTest, CharacterCheckRefusesAndEmptiesTheAmount) {
     convert();
+    bool ok = true;
     for (const char* amount : {"1,5", "-2", "1 5", "1/2", " 1", "abc", "1e3"}) {
         MsgBoxScript::shown().clear();
+        // The answer is not used: OK and Cancel alike.
+        MsgBoxScript::queueAnswer((ok = !ok) ? vbOK : vbCancel);
         EXPECT_EQ(convert(amount, "Ounce", "Dash"), "25.35") << amount;
         ASSERT_EQ(MsgBoxScript::shown().size(), 1) << amount;
         EXPECT_EQ(MsgBoxScript::shown().first().prompt, "Non-numeric character entered");
