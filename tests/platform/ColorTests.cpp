@@ -108,8 +108,12 @@ TEST(ColorSetters, GridHeaderAndScrollBarsKeepTheSystemColours) {
     SetForeColor(grid, White);
     EXPECT_EQ(Rgb(grid->viewport(), QPalette::Active, QPalette::Base), Black);
     EXPECT_EQ(Rgb(grid, QPalette::Active, QPalette::Text), White);
+    // A scroll bar of its own, beside a text box, has no colours either.
+    auto* bar = new QScrollBar(&window);
+    SetBackColor(bar, Dark);
+    SetForeColor(bar, White);
     for (QWidget* header : {static_cast<QWidget*>(grid->horizontalHeader()), static_cast<QWidget*>(grid->verticalHeader()),
-                            static_cast<QWidget*>(grid->verticalScrollBar())})
+                            static_cast<QWidget*>(grid->verticalScrollBar()), static_cast<QWidget*>(bar)})
         for (auto role : {QPalette::Button, QPalette::ButtonText, QPalette::Window, QPalette::WindowText})
             EXPECT_EQ(Rgb(header, QPalette::Active, role), SystemRgb(header, QPalette::Active, role)) << role;
 }

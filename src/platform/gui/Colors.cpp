@@ -49,6 +49,8 @@ void KeepSystemParts(QWidget* w) {
 }  // namespace
 
 void SetBackColor(QWidget* w, quint32 rgb) {
+    // A scroll bar has no colours of its own: its arrows stay readable.
+    if (qobject_cast<QScrollBar*>(w)) return KeepSystemColors(w);
     QPalette p = w->palette();
     const QColor c = ColorFromRgb(rgb);
     p.setColor(QPalette::Window, c);
@@ -68,6 +70,7 @@ void SetBackColor(QWidget* w, quint32 rgb) {
 }
 
 void SetForeColor(QWidget* w, quint32 rgb) {
+    if (qobject_cast<QScrollBar*>(w)) return KeepSystemColors(w);
     QPalette p = w->palette();
     const QColor c = ColorFromRgb(rgb);
     SetEnabledColor(p, QPalette::WindowText, c);

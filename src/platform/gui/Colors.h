@@ -13,8 +13,8 @@ quint32 SystemWindowText();
 // The system's window colour: the background of lists and text boxes.
 quint32 SystemWindow();
 // Text colours and button faces are set for the enabled look only: a
-// disabled control keeps the system's disabled text and face. Scroll bars and a grid's header row keep the system's
-// colours.
+// disabled control keeps the system's disabled text and face. Scroll bars,
+// alone or in a list, and a grid's header row keep the system's colours.
 void SetBackColor(QWidget* w, quint32 rgb);
 void SetForeColor(QWidget* w, quint32 rgb);
 // The system's text colour on a control coloured before: a command button's
