@@ -101,15 +101,20 @@ QStringList readAndDecodeNames() {
     return names;
 }
 
-// The yardstick gets the warm heap every other case finds after start-up:
-// untimed passes first, so the timed ones reuse the memory they leave.
+// The yardstick gets the warm heap every case has: a list view holds its
+// names until the next load has read its own, so the memory a load frees is
+// reused by the next one instead of going back to the system and faulting
+// in again. Likewise each pass here keeps the names of the one before, after
+// untimed passes.
 void BM_Yardstick_ReadAndDecodeNames(benchmark::State& state) {
     mainWindow();
-    for (int pass = 0; pass < 3; ++pass) benchmark::DoNotOptimize(readAndDecodeNames());
+    QStringList kept;
+    for (int pass = 0; pass < 3; ++pass) kept = readAndDecodeNames();
     {
         FaultsPerPass faults(state);
-        for (auto _ : state) benchmark::DoNotOptimize(readAndDecodeNames());
+        for (auto _ : state) kept = readAndDecodeNames();
     }
+    benchmark::DoNotOptimize(kept);
     reportFloor(state, {{QStringLiteral("SELECT count(Name) FROM Drinks"), {}}});
 }
 BENCHMARK(BM_Yardstick_ReadAndDecodeNames)->Unit(benchmark::kMillisecond)->MinTime(1.0);
