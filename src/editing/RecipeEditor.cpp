@@ -293,27 +293,6 @@ bool RecipeEditor::StoreRecipe(const std::function<void(QStringList& created)>& 
     return true;
 }
 
-qint32 RecipeEditor::NextDrinkID() {
-    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT MAX(ID) FROM Drinks"));
-    const QVariant max = rs->field(0);
-    rs->close();
-    return max.isNull() ? 1 : CLng(CDbl(max) + 1);
-}
-
-void RecipeEditor::StoreRows(qint32 drinkId, const QList<Row>& rows, QStringList& created) {
-    for (const Row& row : rows) {
-        // Blanks around a typed name would make a second ingredient of a known one.
-        const QString name = Trim(row.ingredient);
-        if (name.isEmpty()) continue;
-        qint32 id = FindIngredientID(name);
-        if (id == -1) {
-            id = AddIngredient(name, QString(), QString());
-            created.append(name);
-        }
-        AddDrinkIngredient(drinkId, id, row.amount);
-    }
-}
-
 void RecipeEditor::ListInMainWindow(const QString& name) {
     frmMain* main = MainForm();
     if (!main) return;

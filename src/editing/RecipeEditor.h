@@ -1,4 +1,5 @@
 #pragma once
+#include "Drinks.h"
 #include "Forms.h"
 
 #include <QDialog>
@@ -21,11 +22,7 @@ class RecipeEditor : public QDialog {
 public:
     static constexpr int Rows = 12;
 
-    // A recipe row as the user left it.
-    struct Row {
-        QString amount;
-        QString ingredient;
-    };
+    using Row = RecipeRow;
 
 protected:
     RecipeEditor();
@@ -52,7 +49,7 @@ protected:
     // Shown again inside the save's transaction: another program may have
     // taken the name since the first check.
     void ShowNameTaken();
-    struct NameTaken {};
+    using NameTaken = DrinkNameTaken;
 
     // The directions as stored (line ends CR LF); shown, they are read back
     // exactly as stored until the user changes them.
@@ -66,9 +63,6 @@ protected:
     // join the combos only once everything is stored. False when it failed
     // or `store` threw NameTaken (the user has been told why).
     bool StoreRecipe(const std::function<void(QStringList& created)>& store);
-    static qint32 NextDrinkID();
-    // One recipe line per filled row, in row order, creating missing ingredients.
-    static void StoreRows(qint32 drinkId, const QList<Row>& rows, QStringList& created);
     // Adds the name to the main list and rebuilds the current view unless it shows all drinks.
     static void ListInMainWindow(const QString& name);
 

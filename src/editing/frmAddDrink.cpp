@@ -49,15 +49,8 @@ void frmAddDrink::cmdSave_Click() {
     const QString description = DescriptionToStore();
     const QList<Row> recipe = rows();
     qint32 id = 0;
-    const bool stored = StoreRecipe([&](QStringList& created) {
-        if (FindDrinkID(name) != -1) throw NameTaken{};
-        id = NextDrinkID();
-        StoreRows(id, recipe, created);
-        // Not yet submitted: the main window offers it for submission.
-        AddDrink(id, name, GetGlassID(glass), description, QString(), QStringLiteral("False"), QString(), QString(),
-                 QString());
-        UpdateDrinkFlags(id);
-    });
+    const bool stored =
+        StoreRecipe([&](QStringList& created) { id = SaveNewDrink(name, glass, description, recipe, created); });
     if (!stored) return;
 
     ListInMainWindow(name);

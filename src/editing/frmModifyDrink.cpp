@@ -1,6 +1,7 @@
 #include "frmModifyDrink.h"
 
 #include "DBLib.h"
+#include "Drinks.h"
 #include "DrinkListCache.h"
 #include "HandlerGuard.h"
 #include "Lib.h"
@@ -60,21 +61,21 @@ void frmModifyDrink::Form_Load() {
         }
     }
 
-    RecordsetPtr lines = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID = ?", {oldId_});
     int row = 0;
     hiddenLines_.clear();
-    for (; !lines->eof(); lines->moveNext()) {
-        const QVariant ingredient = lines->field(QStringLiteral("IngID"));
+    for (const RecipeLine& line : ReadRecipeLines(oldId_)) {
+        const QVariant& ingredient = line.ingredientId;
         if (row == Rows) {
-            hiddenLines_.append({ingredient, lines->field(QStringLiteral("Amount"))});
+            hiddenLines_.append({ingredient, line.amount});
             continue;
         }
         if (ingredient.isNull() || Trim(ingredient.toString()).isEmpty()) continue;
-        txtAmount[size_t(row)]->setText(DecodeText(lines->field(QStringLiteral("Amount"))));
-        cmbIngredient[size_t(row)]->setEditText(GetIngredientName(ingredient.toString()));
+        txtAmount[size_t(row)]->setText(DecodeText(line.amount));
+        // An ingredient the file no longer holds stops the load, as its look-up did.
+        line.requireIngredient();
+        cmbIngredient[size_t(row)]->setEditText(CStr(line.ingredient));
         ++row;
     }
-    lines->close();
 
     EndLoadProgress();
     loaded_ = true;
@@ -100,20 +101,7 @@ void frmModifyDrink::cmdUpdate_Click() {
     const QString description = DescriptionToStore();
     const QList<Row> recipe = rows();
     const bool stored = StoreRecipe([&](QStringList& created) {
-        if (name != oldName_ && FindDrinkID(name) != -1) throw NameTaken{};
-        // The drink being edited, by its ID: another row of the same name is
-        // another drink.
-        ExecuteSQL(QStringLiteral("DELETE FROM Drinks WHERE ID = ?"), {oldId_});
-        ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID = ?", {oldId_});
-        // Read after the delete: the drink keeps its ID only when it had the largest.
-        const qint32 id = NextDrinkID();
-        StoreRows(id, recipe, created);
-        // The lines the editor could not show follow its rows, as they were.
-        for (const HiddenLine& line : hiddenLines_)
-            ExecuteSQL(QStringLiteral("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, ?, ?)"),
-                       {id, line.ingredient, line.amount});
-        AddDrink(id, name, GetGlassID(glass), description, QString(), QString(), QString(), QString(), QString());
-        UpdateDrinkFlags(id);
+        UpdateDrink(oldId_, oldName_, name, glass, description, recipe, hiddenLines_, created);
     });
     if (!stored) return;
 

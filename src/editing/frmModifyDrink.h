@@ -30,9 +30,6 @@ private:
     QString oldName_;
     qint32 oldId_ = 0;
     // Stored recipe lines beyond the editor's rows, as read.
-    struct HiddenLine {
-        QVariant ingredient, amount;
-    };
-    QList<HiddenLine> hiddenLines_;
+    QList<KeptLine> hiddenLines_;
     bool loaded_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "DBLib.h"
 #include "DialogKeys.h"
+#include "Drinks.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "Lib.h"
@@ -114,16 +115,11 @@ void frmPrintList::cmdPrintRegular_Click() {
             }
             const qint32 id = CLng(drink->field(QStringLiteral("ID")));
             QStringList lines;
-            RecordsetPtr info = OpenReadOnlyRecordset(QStringLiteral("Select * From DrinkInfo Where DrinkID=%1").arg(id));
-            for (; !info->eof(); info->moveNext()) {
-                RecordsetPtr ingredient = OpenReadOnlyRecordset(
-                    QStringLiteral("Select * From Ingredients Where ID=%1").arg(CLng(info->field(QStringLiteral("IngID")))));
-                const QString ingredientName =
-                    ingredient->eof() ? QString() : ingredient->field(QStringLiteral("Ingredient")).toString();
-                ingredient->close();
-                lines << DecodeText(info->field(QStringLiteral("Amount"))) + QLatin1Char(' ') + ingredientName;
+            for (const RecipeLine& line : ReadRecipeLines(id)) {
+                CLng(line.ingredientId);  // a line with no ingredient ID stops the print
+                const QString ingredientName = line.hasIngredient ? line.ingredient.toString() : QString();
+                lines << DecodeText(line.amount) + QLatin1Char(' ') + ingredientName;
             }
-            info->close();
             WritePrintQueueBlock(queue_, DecodeText(drink->field(QStringLiteral("Name"))), lines,
                                  DecodeText(drink->field(QStringLiteral("Description"))),
                                  GetGlassTypeName(CInt(drink->field(QStringLiteral("GlassType")))));

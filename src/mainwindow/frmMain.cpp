@@ -6,6 +6,7 @@
 #include "Colors.h"
 #include "CustomDat.h"
 #include "DBLib.h"
+#include "Drinks.h"
 #include "HandlerGuard.h"
 #include "Lib.h"
 #include "ListBox.h"
@@ -325,7 +326,7 @@ void frmMain::showSelectedDrink() {
     });
 
     shownDrinkId_ = CLng(drink->field("ID"));
-    RecordsetPtr lines = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM DrinkInfo WHERE DrinkID = ?"), {shownDrinkId_});
+    const QList<RecipeLine> lines = ReadRecipeLines(shownDrinkId_);
     part([&] { ui->lblDescription->setPlainText(DecodeText(drink->field("Description"))); });
 
     const QVariant glass = drink->field("GlassType");
@@ -345,24 +346,20 @@ void frmMain::showSelectedDrink() {
     }
     ui->lblGlassType->setText(glassName);
 
-    for (; !lines->eof(); lines->moveNext()) {
+    for (const RecipeLine& recipeLine : lines) {
         part([&] {
-            QString line = DecodeText(lines->field("Amount"));
+            QString line = DecodeText(recipeLine.amount);
             // A line without an ingredient (its row gone, or no ID at all)
             // shows its amount alone.
-            const QVariant ingId = lines->field("IngID");
-            ingredientId_ = ingId.isNull() ? 0 : CLng(ingId);
-            RecordsetPtr ing = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Ingredients WHERE ID = ?"), {ingId});
-            if (!ing->eof()) {
+            ingredientId_ = recipeLine.ingredientId.isNull() ? 0 : CLng(recipeLine.ingredientId);
+            if (recipeLine.hasIngredient) {
                 if (!line.trimmed().isEmpty()) line += ' ';
-                line += ing->field("Ingredient").toString().trimmed();
+                line += recipeLine.ingredient.toString().trimmed();
             }
-            ing->close();
             line.remove('|');
             if (!line.isEmpty()) ui->lstIngredients->AddItem(line);
         });
     }
-    lines->close();
     drink->close();
     if (failure) std::rethrow_exception(failure);
 }

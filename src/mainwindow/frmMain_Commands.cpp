@@ -1,5 +1,6 @@
 // The main window's commands and its shut-down.
 #include "DBLib.h"
+#include "Drinks.h"
 #include "DrinkListCache.h"
 #include "HashTable.h"
 #include "HelpViewer.h"
@@ -45,36 +46,20 @@ void frmMain::mnuDelete_Click() {
     if (Trim(name).isEmpty()) return;
     if (MsgBox("Are you sure you want to permanately delete this drink?", vbYesNo, "Delete Confirmation") != vbYes)
         return;
-    // The lines go with the very rows deleted, by their IDs: a stored name
-    // that is not upper case (another tool wrote it) must not leave its lines
-    // behind, nor take another drink's. Both deletes or neither.
-    Transaction tx(DrinkDatabase);
-    QVariantList ids;
-    {
-        RecordsetPtr rows = OpenReadOnlyRecordset(QStringLiteral("SELECT ID FROM Drinks WHERE Name = ?"), {EncodeText(name)});
-        for (; !rows->eof(); rows->moveNext()) ids << rows->field(0);
-    }
-    for (const QVariant& id : ids) {
-        ExecuteSQL(QStringLiteral("DELETE FROM Drinks WHERE ID = ?"), {id});
-        ExecuteSQL(QStringLiteral("DELETE FROM DrinkInfo WHERE DrinkID = ?"), {id});
-    }
-    tx.commit();
+    DeleteDrink(name);
     lstDrinks()->RemoveItem(lstDrinks()->ListIndex());
     // Positions after the entry moved up: keep the search's start points right.
     BuildLetterIndex();
 }
 
 void frmMain::mnuAddShoppingList_Click() {
-    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET ShoppingList = 1 WHERE CurrentStock = 0 AND ID IN "
-                              "(SELECT DrinkInfo.IngID FROM Drinks INNER JOIN DrinkInfo ON Drinks.ID = DrinkInfo.DrinkID "
-                              "WHERE Drinks.Name = ?)"),
-               {EncodeText(lstDrinks()->Text())});
+    AddMissingToShoppingList(lstDrinks()->Text());
 }
 
 void frmMain::mnuMarkAsFavorite_Click() {
     const QString name = lstDrinks()->Text();
     if (name.isEmpty()) return;
-    ExecuteSQL(QStringLiteral("UPDATE Drinks SET Favorite = 1 WHERE Name = ?"), {EncodeText(name)});
+    SetFavorite(name, true);
     ui->mnuRemoveFromFavorites->setVisible(true);
     ui->mnuMarkAsFavorite->setVisible(false);
 }
@@ -82,7 +67,7 @@ void frmMain::mnuMarkAsFavorite_Click() {
 void frmMain::mnuRemoveFromFavorites_Click() {
     const QString name = lstDrinks()->Text();
     if (name.isEmpty()) return;
-    ExecuteSQL(QStringLiteral("UPDATE Drinks SET Favorite = 0 WHERE Name = ?"), {EncodeText(name)});
+    SetFavorite(name, false);
     if (ui->mnuView_ShowFavorites->isChecked()) {
         lstDrinks()->RemoveItem(lstDrinks()->ListIndex());
         BuildLetterIndex();

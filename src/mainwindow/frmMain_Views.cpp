@@ -1,6 +1,7 @@
 // The five views of the drink list.
 #include "DBLib.h"
 #include "DrinkListCache.h"
+#include "DrinkViews.h"
 #include "Lib.h"
 #include "ListBox.h"
 #include "Lookups.h"
@@ -32,37 +33,6 @@ QString formatSeconds(quint32 ms) {
         if (s.endsWith(point)) s.chop(point.size());
     }
     return s;
-}
-
-int firstCount(const QString& sql) {
-    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
-    const int n = rs->eof() ? 0 : int(CLng(rs->field(0)));
-    rs->close();
-    return n;
-}
-
-// A column's whole number as CLng reads it, without its general conversion
-// for the integers a column usually holds.
-qint32 wholeNumber(const Recordset& rs, int index) {
-    if (const std::optional<qint64> n = rs.integer(index))
-        if (qint32(*n) == *n) return qint32(*n);
-    return CLng(rs.field(index));
-}
-
-// The IDs a query lists, in order.
-std::vector<qint32> readIds(const QString& sql) {
-    std::vector<qint32> ids;
-    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
-    for (; !rs->eof(); rs->moveNext()) {
-        try {
-            ids.push_back(wholeNumber(*rs, 0));
-        } catch (const RuntimeError&) {
-            // A row without a readable ID: the scan of every drink names it.
-        }
-    }
-    rs->close();
-    std::sort(ids.begin(), ids.end());
-    return ids;
 }
 
 void setMaximum(QProgressBar* bar, double expected, int margin) {
@@ -249,12 +219,10 @@ void frmMain::ShowCurrentStockNonAlcoholic(bool outputToSplashScreen) {
 }
 
 // A computed view gives the list, progress, yields and cache of testing each
-// candidate drink's recipe lines one query at a time, but reads every recipe
-// line once: a candidate is a drink with a line whose ingredient is in the
-// view's set, and it is listed when all its lines are.
+// candidate drink's recipe lines one query at a time; the drinks library
+// computes it.
 void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
-    static const QString flags[] = {{}, {}, "CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"};
-    const QString& flag = flags[viewCode];
+    const QString flag = ComputedViewFlag(viewCode);
     beginLoad(viewCode, true, true);
     QProgressBar* bar = progressTarget(outputToSplashScreen);
 
@@ -265,86 +233,30 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
         return;
     }
 
-    if (viewCode == 2 && firstCount(QStringLiteral("SELECT COUNT(ID) FROM Ingredients WHERE CurrentStock = 1")) == 0) {
+    if (viewCode == 2 && CountStockIngredients(false) == 0) {
         setMaximum(bar, 0, 100);
         MsgBox("You need at least one ingredient in the current stock list to use this feature", vbOKOnly,
                "Stock List Is Empty");
         endLoad(true, true);
         return;
     }
-    if (viewCode == 4 &&
-        firstCount(QStringLiteral("SELECT COUNT(ID) FROM Ingredients WHERE CurrentStock = 1 AND NonAlcohol = 1")) == 0) {
+    if (viewCode == 4 && CountStockIngredients(true) == 0) {
         MsgBox("You need at least one non-alcoholic ingredient in the current stock list to use this feature", vbOKOnly,
                "Stock List Is Empty");
         endLoad(true, true);
         return;
     }
 
-    // View 4 takes its candidates from a valid non-alcoholic cache.
-    const bool fromNonAlcoholic = viewCode == 4 && IsDrinkListCached("NonAlcoholic");
-    const IngredientIds set = ReadIngredientIds(viewCode == 2, viewCode == 4);
-    // Views 2 and 4 size the bar by the recipe lines whose ingredient is in
-    // stock, of drinks that have a name.
-    const bool countStockLines = viewCode == 2 || (viewCode == 4 && !fromNonAlcoholic);
-    const std::vector<LineCover> covers =
-        CoverRecipeLines(set, countStockLines ? (viewCode == 2 ? set : ReadIngredientIds(true, false)) : IngredientIds());
-
-    // The drinks the column marks now, and for view 4 the cached
-    // non-alcoholic ones: each from its view's small index.
-    const IdPositions flagged(readIds("SELECT ID FROM Drinks WHERE " + flag + "=1"));
-    const IdPositions nonAlcoholic(fromNonAlcoholic ? readIds(QStringLiteral("SELECT ID FROM Drinks WHERE NonAlcoholic=1"))
-                                                    : std::vector<qint32>());
-    std::vector<qint32> coverIds;
-    coverIds.reserve(covers.size());
-    for (const LineCover& c : covers) coverIds.push_back(c.drinkId);
-    const IdPositions coverAt(std::move(coverIds));
-
-    // One pass over every drink's ID and name, which the name index holds
-    // without the table: the candidates, the bar's size, and which rows of
-    // the cache column the view changes. The column ends marking exactly the
-    // listed drinks, so the computed and the cached view agree even where
-    // two drinks share a name.
-    struct Listed {
-        qint32 id;
-        QVariant name;  // as stored
-    };
-    std::vector<Listed> listed;
-    qint64 candidates = 0;
-    QList<qint32> mark, unmark;
-    double expected = 0;
-    {
-        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID, Name FROM Drinks"));
-        for (; !rs->eof(); rs->moveNext()) {
-            qint32 id = 0;
-            try {
-                id = wholeNumber(*rs, 0);
-            } catch (const RuntimeError& e) {
-                noteUnreadable(rs->field(0), QStringLiteral("its ID cannot be read"), e);
-                continue;
-            }
-            const qsizetype at = coverAt.find(id);
-            const LineCover* cover = at >= 0 ? &covers[size_t(at)] : nullptr;
-            const bool candidate = fromNonAlcoholic ? nonAlcoholic.contains(id) : cover && cover->any;
-            if (viewCode == 3 || (fromNonAlcoholic && candidate))
-                ++expected;  // every drink, or every cached non-alcoholic one
-            else if (!fromNonAlcoholic && cover && !rs->isNull(1))
-                expected += cover->counted;
-            const bool isListed = candidate && cover && cover->all;
-            if (candidate) ++candidates;
-            if (isListed) listed.push_back({id, rs->field(1)});
-            const bool isFlagged = flagged.contains(id);
-            if (isListed && !isFlagged) mark.append(id);
-            if (!isListed && isFlagged) unmark.append(id);
-        }
-        rs->close();
-    }
-    setMaximum(bar, expected, 100);
+    const ComputedDrinkView view =
+        ComputeDrinkView(viewCode, [this](const QVariant& id, const QString& what, const RuntimeError& e) {
+            noteUnreadable(id, what, e);
+        });
+    setMaximum(bar, view.expected, 100);
 
     // The bar steps once per candidate tested; the listed drinks go in
     // first, in ID order.
-    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.id < b.id; });
     ListBox* list = lstDrinks();
-    for (const Listed& l : listed) {
+    for (const ComputedDrinkView::Listed& l : view.listed) {
         try {
             list->AddItem(DecodeText(l.name));
         } catch (const RuntimeError& e) {
@@ -352,11 +264,8 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
         }
         countRow(outputToSplashScreen);
     }
-    for (qint64 i = qint64(listed.size()); i < candidates; ++i) countRow(outputToSplashScreen);
-    // In ID order, each batch of the write touches neighbouring pages.
-    std::sort(mark.begin(), mark.end());
-    std::sort(unmark.begin(), unmark.end());
-    CacheDrinkListChanges(flag, list->ListCount(), mark, unmark);
+    for (qint64 i = qint64(view.listed.size()); i < view.candidates; ++i) countRow(outputToSplashScreen);
+    CacheDrinkListChanges(flag, list->ListCount(), view.mark, view.unmark);
     endLoad(true, true);
 }
 

@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "CurrentDrink.h"
 #include "DBLib.h"
+#include "Drinks.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "Lib.h"
@@ -169,7 +170,7 @@ QString frmSubmit::HTMLEncodeEx(const QString& Text, const QString& vstrAmpChar)
 QString frmSubmit::BuildDrinkXml() {
     const qlonglong id = idValue(SubmissionDrinkID);
     RecordsetPtr drink = OpenReadOnlyRecordset("SELECT * FROM Drinks WHERE ID = ?", {id});
-    RecordsetPtr lines = OpenReadOnlyRecordset("SELECT * FROM DrinkInfo WHERE DrinkID = ?", {id});
+    const QList<RecipeLine> lines = ReadRecipeLines(id);
     const QVariant glass = drink->field("GlassType");
     QString xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><drinks><drink>";
     xml += "<name>" + XMLEncodeEx(DecodeText(drink->field("Name")), "&") + "</name>";
@@ -177,19 +178,18 @@ QString frmSubmit::BuildDrinkXml() {
     xml += "<glassType>" + (glass.isNull() ? QString() : QString::number(CLng(glass))) + "</glassType>";
     drink->close();
     xml += "<ingredients>";
-    for (; !lines->eof(); lines->moveNext()) {
+    for (const RecipeLine& line : lines) {
         xml += "<ingredient>";
-        xml += "<amount>" + XMLEncodeEx(DecodeText(lines->field("Amount")), "&") + "</amount>";
-        RecordsetPtr ing = OpenReadOnlyRecordset("SELECT * FROM Ingredients WHERE Id = ?", {CLng(lines->field("IngID"))});
-        xml += "<type>" + XMLEncodeEx(ing->field("Ingredient").toString(), "&") + "</type>";
-        const QVariant nonAlcohol = ing->field("NonAlcohol");
+        xml += "<amount>" + XMLEncodeEx(DecodeText(line.amount), "&") + "</amount>";
+        CLng(line.ingredientId);  // a line with no ingredient ID cannot be sent
+        line.requireIngredient();
+        xml += "<type>" + XMLEncodeEx(line.ingredient.toString(), "&") + "</type>";
+        const QVariant& nonAlcohol = line.nonAlcohol;
         xml += "<noAlcohol>" + QString(!nonAlcohol.isNull() && CBool(nonAlcohol) ? "Y" : "N") + "</noAlcohol>";
-        const QVariant group = ing->field("Substitute");
+        const QVariant& group = line.substitute;
         xml += "<substitute>" + (group.isNull() ? QString() : QString::number(CLng(group))) + "</substitute>";
-        ing->close();
         xml += "</ingredient>";
     }
-    lines->close();
     xml += "</ingredients></drink></drinks>";
     return xml;
 }

@@ -1,0 +1,107 @@
+#include "DrinkViews.h"
+
+#include "DBLib.h"
+#include "DrinkListCache.h"
+#include "Lib.h"
+#include "RuntimeError.h"
+
+#include <algorithm>
+
+namespace {
+// A column's whole number as CLng reads it, without its general conversion
+// for the integers a column usually holds.
+qint32 wholeNumber(const Recordset& rs, int index) {
+    if (const std::optional<qint64> n = rs.integer(index))
+        if (qint32(*n) == *n) return qint32(*n);
+    return CLng(rs.field(index));
+}
+
+// The IDs a query lists, in order.
+std::vector<qint32> readIds(const QString& sql) {
+    std::vector<qint32> ids;
+    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
+    for (; !rs->eof(); rs->moveNext()) {
+        try {
+            ids.push_back(wholeNumber(*rs, 0));
+        } catch (const RuntimeError&) {
+            // A row without a readable ID: the scan of every drink names it.
+        }
+    }
+    rs->close();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+}  // namespace
+
+QString ComputedViewFlag(int viewCode) {
+    static const QString flags[] = {{}, {}, "CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"};
+    return flags[viewCode];
+}
+
+int CountStockIngredients(bool nonAlcoholicOnly) {
+    RecordsetPtr rs = OpenReadOnlyRecordset(
+        nonAlcoholicOnly ? QStringLiteral("SELECT COUNT(ID) FROM Ingredients WHERE CurrentStock = 1 AND NonAlcohol = 1")
+                         : QStringLiteral("SELECT COUNT(ID) FROM Ingredients WHERE CurrentStock = 1"));
+    const int n = rs->eof() ? 0 : int(CLng(rs->field(0)));
+    rs->close();
+    return n;
+}
+
+ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadable) {
+    const QString flag = ComputedViewFlag(viewCode);
+    // View 4 takes its candidates from a valid non-alcoholic cache.
+    const bool fromNonAlcoholic = viewCode == 4 && IsDrinkListCached("NonAlcoholic");
+    const IngredientIds set = ReadIngredientIds(viewCode == 2, viewCode == 4);
+    // Views 2 and 4 size the bar by the recipe lines whose ingredient is in
+    // stock, of drinks that have a name.
+    const bool countStockLines = viewCode == 2 || (viewCode == 4 && !fromNonAlcoholic);
+    const std::vector<LineCover> covers =
+        CoverRecipeLines(set, countStockLines ? (viewCode == 2 ? set : ReadIngredientIds(true, false)) : IngredientIds());
+
+    // The drinks the column marks now, and for view 4 the cached
+    // non-alcoholic ones: each from its view's small index.
+    const IdPositions flagged(readIds("SELECT ID FROM Drinks WHERE " + flag + "=1"));
+    const IdPositions nonAlcoholic(fromNonAlcoholic ? readIds(QStringLiteral("SELECT ID FROM Drinks WHERE NonAlcoholic=1"))
+                                                    : std::vector<qint32>());
+    std::vector<qint32> coverIds;
+    coverIds.reserve(covers.size());
+    for (const LineCover& c : covers) coverIds.push_back(c.drinkId);
+    const IdPositions coverAt(std::move(coverIds));
+
+    // One pass over every drink's ID and name, which the name index holds
+    // without the table: the candidates, the bar's size, and which rows of
+    // the cache column the view changes.
+    ComputedDrinkView view;
+    {
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID, Name FROM Drinks"));
+        for (; !rs->eof(); rs->moveNext()) {
+            qint32 id = 0;
+            try {
+                id = wholeNumber(*rs, 0);
+            } catch (const RuntimeError& e) {
+                unreadable(rs->field(0), QStringLiteral("its ID cannot be read"), e);
+                continue;
+            }
+            const qsizetype at = coverAt.find(id);
+            const LineCover* cover = at >= 0 ? &covers[size_t(at)] : nullptr;
+            const bool candidate = fromNonAlcoholic ? nonAlcoholic.contains(id) : cover && cover->any;
+            if (viewCode == 3 || (fromNonAlcoholic && candidate))
+                ++view.expected;  // every drink, or every cached non-alcoholic one
+            else if (!fromNonAlcoholic && cover && !rs->isNull(1))
+                view.expected += cover->counted;
+            const bool isListed = candidate && cover && cover->all;
+            if (candidate) ++view.candidates;
+            if (isListed) view.listed.push_back({id, rs->field(1)});
+            const bool isFlagged = flagged.contains(id);
+            if (isListed && !isFlagged) view.mark.append(id);
+            if (!isListed && isFlagged) view.unmark.append(id);
+        }
+        rs->close();
+    }
+    std::sort(view.listed.begin(), view.listed.end(),
+              [](const ComputedDrinkView::Listed& a, const ComputedDrinkView::Listed& b) { return a.id < b.id; });
+    // In ID order, each batch of the write touches neighbouring pages.
+    std::sort(view.mark.begin(), view.mark.end());
+    std::sort(view.unmark.begin(), view.unmark.end());
+    return view;
+}

@@ -1,0 +1,150 @@
+#include "DBLib.h"
+#include "DrinkViews.h"
+#include "Drinks.h"
+#include "Lib.h"
+#include "Lookups.h"
+#include "RuntimeError.h"
+#include "TestFixture.h"
+
+namespace {
+QStringList column(const QString& sql, const QVariantList& params = {}) {
+    QStringList values;
+    for (RecordsetPtr rs = OpenReadOnlyRecordset(sql, params); !rs->eof(); rs->moveNext()) values << rs->field(0).toString();
+    return values;
+}
+}  // namespace
+
+class DrinksTest : public PourwiseTest {
+protected:
+    void SetUp() override {
+        PourwiseTest::SetUp();
+        openDatabase();
+    }
+};
+
+TEST_F(DrinksTest, RecipeLinesComeInStoredOrderWithTheirIngredients) {
+    const qint32 id = DrinkIdOf("VIRGIN MARY");
+    // A line whose ingredient row is gone, and one with no ingredient at all,
+    // still come back, in their place.
+    ExecuteSQL("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, 99999, ?)", {id, EncodeText("1 sprig")});
+    ExecuteSQL("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, NULL, ?)", {id, EncodeText("ice")});
+
+    const QList<RecipeLine> lines = ReadRecipeLines(id);
+    QStringList shown;
+    for (const RecipeLine& l : lines)
+        shown << DecodeText(l.amount) + "|" + (l.hasIngredient ? l.ingredient.toString() : "-") + "|" +
+                     (l.hasIngredient ? QString::number(CBool(l.nonAlcohol)) : "-");
+    EXPECT_EQ(shown, QStringList({"4 oz|Tomato Juice|1", "1 dash|Hot Sauce|1", "|Celery|1", "1 sprig|-|-", "ice|-|-"}));
+    EXPECT_EQ(lines.at(3).ingredientId.toLongLong(), 99999);
+    EXPECT_TRUE(lines.at(4).ingredientId.isNull());
+    EXPECT_NO_THROW(lines.at(0).requireIngredient());
+    try {
+        lines.at(3).requireIngredient();
+        FAIL() << "a missing ingredient row went unnoticed";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), Err::NoCurrentRecord);
+    }
+    EXPECT_TRUE(ReadRecipeLines(-1).isEmpty());
+}
+
+TEST_F(DrinksTest, DeleteTakesEveryRowOfTheNameAndOnlyTheirLines) {
+    const qint32 kept = DrinkIdOf("GIN AND TONIC");
+    const QStringList keptLines = column("SELECT Amount FROM DrinkInfo WHERE DrinkID = ?", {kept});
+    // A second row under the same name is deleted with the first.
+    ExecuteSQL("INSERT INTO Drinks (ID, Name) VALUES (5000, ?)", {EncodeText("SCREWDRIVER")});
+    ExecuteSQL("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (5000, 1, 'x')");
+    const qint32 gone = DrinkIdOf("SCREWDRIVER");
+
+    DeleteDrink("SCREWDRIVER");
+    EXPECT_EQ(DrinkIdOf("SCREWDRIVER"), -1);
+    EXPECT_TRUE(column("SELECT Amount FROM DrinkInfo WHERE DrinkID IN (?, 5000)", {gone}).isEmpty());
+    EXPECT_EQ(column("SELECT Amount FROM DrinkInfo WHERE DrinkID = ?", {kept}), keptLines);
+    EXPECT_NO_THROW(DeleteDrink("NO SUCH DRINK"));
+}
+
+TEST_F(DrinksTest, FavouriteAndShoppingListCommands) {
+    SetFavorite("KIR", true);
+    EXPECT_EQ(column("SELECT Name FROM Drinks WHERE Favorite = 1").size(), 1);
+    EXPECT_EQ(column("SELECT Favorite FROM Drinks WHERE ID = ?", {DrinkIdOf("KIR")}), QStringList({"1"}));
+    SetFavorite("KIR", false);
+    EXPECT_TRUE(column("SELECT Name FROM Drinks WHERE Favorite = 1").isEmpty());
+
+    // Only what the drink needs and the bar lacks goes on the list.
+    SetIngredientFlags("Gin", true, false);
+    AddMissingToShoppingList("GIN AND TONIC");
+    EXPECT_EQ(column("SELECT Ingredient FROM Ingredients WHERE ShoppingList = 1"), QStringList({"Tonic Water"}));
+}
+
+TEST_F(DrinksTest, ComputedViewsListTheDrinksWhoseEveryLineIsInTheirSet) {
+    for (const QString in : {"Vodka", "Orange Juice", "Tomato Juice", "Hot Sauce"})
+        SetIngredientFlags(in, true, in != "Vodka");
+    // A drink the column marks but the view no longer lists is cleared.
+    ExecuteSQL("UPDATE Drinks SET CurrentStock = 0, CurrentStockNonAlcoholic = 0, NonAlcoholic = 0");
+    ExecuteSQL("UPDATE Drinks SET CurrentStock = 1, CurrentStockNonAlcoholic = 1, NonAlcoholic = 1 WHERE ID = ?",
+               {DrinkIdOf("KIR")});
+    // A row whose ID cannot be read is named and left out.
+    ExecuteSQL("INSERT INTO Drinks (ID, Name) VALUES (1099511627776, ?)", {EncodeText("TOO FAR")});
+    ExecuteSQL("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (1099511627776, ?, '1')",
+               {FindIngredientID("Orange Juice")});
+
+    const struct {
+        int view;
+        QStringList listed;
+        qint64 candidates;
+    } cases[] = {
+        {2, {"SCREWDRIVER", "ORANGE JUICE ON ICE"}, 3},
+        {3, {"VIRGIN MARY", "ORANGE JUICE ON ICE"}, 5},
+        {4, {"ORANGE JUICE ON ICE"}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        QStringList unreadable;
+        const ComputedDrinkView view = ComputeDrinkView(
+            c.view, [&](const QVariant& id, const QString& what, const RuntimeError&) { unreadable << id.toString() + " " + what; });
+        QStringList listed;
+        QList<qint32> ids;
+        for (const auto& l : view.listed) {
+            listed << DecodeText(l.name);
+            ids << l.id;
+        }
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(view.candidates, c.candidates);
+        EXPECT_EQ(view.mark, ids);  // nothing was marked before
+        EXPECT_EQ(view.unmark, QList<qint32>({DrinkIdOf("KIR")}));
+        EXPECT_EQ(unreadable, QStringList({"1099511627776 its ID cannot be read"}));
+    }
+    EXPECT_EQ(ComputedViewFlag(4), "CurrentStockNonAlcoholic");
+    EXPECT_EQ(CountStockIngredients(false), 4);
+    EXPECT_EQ(CountStockIngredients(true), 3);
+}
+
+TEST_F(DrinksTest, SaveAndUpdateStoreTheRowsWholeAndRefuseATakenName) {
+    auto stored = [](qint32 id) {
+        QStringList out;
+        for (const RecipeLine& l : ReadRecipeLines(id)) out << DecodeText(l.amount) + " " + l.ingredient.toString();
+        return out;
+    };
+    const qint32 next = NextDrinkID();
+    QStringList created;
+    // Blank rows are skipped, a typed name is trimmed, a new ingredient is made once.
+    const qint32 id = SaveNewDrink("NEW ONE", "Cocktail Glass", "Shake.",
+                                   {{"1 oz", "Gin"}, {"", "  "}, {"2 oz", " Quince Syrup "}}, created);
+    EXPECT_EQ(id, next);
+    EXPECT_EQ(created, QStringList({"Quince Syrup"}));
+    EXPECT_EQ(stored(id), QStringList({"1 oz Gin", "2 oz Quince Syrup"}));
+
+    // A taken name leaves nothing behind, the new ingredient included.
+    created.clear();
+    EXPECT_THROW(SaveNewDrink("KIR", "Cocktail Glass", "", {{"1", "Rowan Jelly"}}, created), DrinkNameTaken);
+    EXPECT_EQ(FindIngredientID("Rowan Jelly"), -1);
+    EXPECT_EQ(NextDrinkID(), next + 1);
+    EXPECT_THROW(UpdateDrink(id, "NEW ONE", "KIR", "Cocktail Glass", "", {}, {}, created), DrinkNameTaken);
+    EXPECT_EQ(stored(id), QStringList({"1 oz Gin", "2 oz Quince Syrup"}));
+
+    // The kept lines follow the rows, as they were; the drink had the largest ID, so keeps it.
+    UpdateDrink(id, "NEW ONE", "RENAMED", "Cocktail Glass", "Stir.", {{"3 oz", "Gin"}},
+                {{QVariant(FindIngredientID("Vodka")), QVariant(EncodeText("a dash"))}}, created);
+    EXPECT_EQ(DrinkIdOf("NEW ONE"), -1);
+    EXPECT_EQ(DrinkIdOf("RENAMED"), id);
+    EXPECT_EQ(stored(id), QStringList({"3 oz Gin", "a dash Vodka"}));
+}
