@@ -5,11 +5,11 @@
 #include "DialogKeys.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
+#include "MainWindow.h"
 #include "MsgBox.h"
 #include "SchemeColors.h"
 #include "StartProgram.h"
 #include "SystemSettings.h"
-#include "frmMain.h"
 #include "ui_frmAbout.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ void frmAbout::Form_Load() {
                                        .titles = {ui->lblTitle},
                                        .boxes = {},
                                        .buttons = {ui->cmdOK, ui->cmdSysInfo}});
-    if (frmMain* main = MainForm()) {
+    if (QWidget* main = MainWindowWidget()) {
         setWindowIcon(main->windowIcon());
         CenterOnOwner(this, main);
     }

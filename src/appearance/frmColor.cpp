@@ -6,11 +6,11 @@
 #include "DialogKeys.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
+#include "MainWindow.h"
 #include "ModuleRegistry.h"
 #include "RuntimeError.h"
 #include "SchemeColors.h"
 #include "Skip.h"
-#include "frmMain.h"
 #include "ui_frmColor.h"
 
 #include <QSignalBlocker>
@@ -50,7 +50,7 @@ quint32 frmColor::swatchColor(const QWidget* swatch) const { return RgbFromColor
 void frmColor::setSwatchColor(QWidget* swatch, quint32 rgb) { SetBackColor(swatch, rgb); }
 
 void frmColor::Form_Load() {
-    if (frmMain* main = MainForm()) {
+    if (QWidget* main = MainWindowWidget()) {
         setWindowIcon(main->windowIcon());
         CenterOnOwner(this, main);
     }
@@ -117,8 +117,8 @@ void frmColor::cmdOK_Click() {
         .TextListBoxColor = swatchColor(ui->picListTextBox),
         .ButtonColor = swatchColor(ui->picButton),
     };
-    frmMain* main = MainForm();
-    if (main) SetBackColor(main, chosen.BackgroundColor);
+    MainWindow* main = TheMainWindow();
+    if (main) SetBackColor(main->widget(), chosen.BackgroundColor);
     // From here on a failing statement is skipped and OK goes on. The scheme
     // is adopted first: the main window colours itself from it by its own rules.
     ColorScheme = chosen;

@@ -1,22 +1,21 @@
 #include "EditingRegistration.h"
 
 #include "Forms.h"
+#include "MainWindow.h"
 #include "Modal.h"
 #include "frmAddDrink.h"
-#include "frmMain.h"
 #include "frmModifyDrink.h"
 #include "frmModifyIngredients.h"
-#include "ui_frmMain.h"
 
 void RegisterEditingWindows() {
-    frmMain::RegisterOpener(&Ui::frmMain::mnuAdd, [](frmMain&) { ShowModal(Forms::get<frmAddDrink>()); });
-    frmMain::RegisterOpener(&Ui::frmMain::mnuModifyDrink, [](frmMain&) {
+    RegisterOpener(QStringLiteral("mnuAdd"), [](MainWindow&) { ShowModal(Forms::get<frmAddDrink>()); });
+    RegisterOpener(QStringLiteral("mnuModifyDrink"), [](MainWindow&) {
         frmModifyDrink& dialog = Forms::get<frmModifyDrink>();
         if (dialog.loaded())
             ShowModal(dialog);
         else
             Forms::Unload(&dialog);
     });
-    frmMain::RegisterOpener(&Ui::frmMain::mnuEdit_EditIngredients,
-                            [](frmMain&) { ShowModal(Forms::get<frmModifyIngredients>()); });
+    RegisterOpener(QStringLiteral("mnuEdit_EditIngredients"),
+                   [](MainWindow&) { ShowModal(Forms::get<frmModifyIngredients>()); });
 }

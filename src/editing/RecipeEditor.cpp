@@ -9,13 +9,12 @@
 #include "ListBox.h"
 #include "Lookups.h"
 #include "MainServices.h"
+#include "MainWindow.h"
 #include "MsgBox.h"
 #include "RuntimeError.h"
 #include "SchemeColors.h"
 #include "Skip.h"
 #include "StatusBar.h"
-#include "frmMain.h"
-#include "ui_frmMain.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -49,7 +48,7 @@ RecipeEditor::RecipeEditor() {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
+    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 }
 
 
@@ -122,8 +121,8 @@ void RecipeEditor::applyColors(bool everyControl) {
 }
 
 void RecipeEditor::LoadIngredientNames() {
-    frmMain* main = MainForm();
-    QProgressBar* bar = main ? main->ProgressBar1() : nullptr;
+    MainWindow* main = TheMainWindow();
+    QProgressBar* bar = main ? main->progressBar() : nullptr;
     SkipOnFailure([&] {
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Ingredient FROM Ingredients ORDER BY Ingredient"));
         if (bar) {
@@ -153,10 +152,10 @@ void RecipeEditor::LoadIngredientNames() {
 }
 
 void RecipeEditor::EndLoadProgress() {
-    frmMain* main = MainForm();
+    MainWindow* main = TheMainWindow();
     if (!main) return;
-    SkipOnFailure([&] { main->StatusBar1()->setPanelText(1, QString()); });
-    SkipOnFailure([&] { main->ProgressBar1()->setVisible(false); });
+    SkipOnFailure([&] { main->setStatusText(QString()); });
+    SkipOnFailure([&] { main->progressBar()->setVisible(false); });
 }
 
 void RecipeEditor::AddIngredientToCombos(const QString& IngredientName) {
@@ -294,11 +293,11 @@ bool RecipeEditor::StoreRecipe(const std::function<void(QStringList& created)>& 
 }
 
 void RecipeEditor::ListInMainWindow(const QString& name) {
-    frmMain* main = MainForm();
+    MainWindow* main = TheMainWindow();
     if (!main) return;
-    main->lstDrinks()->AddItem(name);
-    if (!main->controls().mnuView_ShowAllDrinks->isChecked())
-        main->LoadDrinks(false);
+    main->addDrinkName(name);
+    if (!main->showsAllDrinks())
+        main->reloadList();
     else
         BuildLetterIndex();  // positions after the new entry moved down
 }

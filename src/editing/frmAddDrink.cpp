@@ -5,9 +5,8 @@
 #include "HandlerGuard.h"
 #include "Lookups.h"
 #include "MainServices.h"
-#include "frmMain.h"
+#include "MainWindow.h"
 #include "ui_frmAddDrink.h"
-#include "ui_frmMain.h"
 
 #include <QPointer>
 
@@ -25,7 +24,7 @@ frmAddDrink::frmAddDrink() : ui(std::make_unique<Ui::frmAddDrink>()) {
 frmAddDrink::~frmAddDrink() = default;
 
 void frmAddDrink::Form_Load() {
-    frmMain* main = MainForm();
+    QWidget* main = MainWindowWidget();
     if (main) setWindowIcon(main->windowIcon());
     applyColors(true);
     LoadIngredientNames();
@@ -57,8 +56,8 @@ void frmAddDrink::cmdSave_Click() {
     CurrentDrinkID = id;
     // The submission dialog unloads this one as it loads.
     QPointer<frmAddDrink> self(this);
-    frmMain* main = MainForm();
-    if (main && main->hasWindow(&Ui::frmMain::mnuSubmitDrink)) main->openWindow(&Ui::frmMain::mnuSubmitDrink);
+    MainWindow* main = TheMainWindow();
+    if (main && main->hasWindow(QStringLiteral("mnuSubmitDrink"))) main->openWindow(QStringLiteral("mnuSubmitDrink"));
     if (self && Forms::loaded().contains(self.data())) Forms::Unload(self.data());
 }
 

@@ -8,9 +8,9 @@
 #include "ListBox.h"
 #include "Lookups.h"
 #include "MainServices.h"
+#include "MainWindow.h"
 #include "MsgBox.h"
 #include "RuntimeError.h"
-#include "frmMain.h"
 #include "ui_frmModifyDrink.h"
 
 #include <QComboBox>
@@ -35,14 +35,14 @@ frmModifyDrink::frmModifyDrink() : ui(std::make_unique<Ui::frmModifyDrink>()) {
 frmModifyDrink::~frmModifyDrink() = default;
 
 void frmModifyDrink::Form_Load() {
-    frmMain* main = MainForm();
+    MainWindow* main = TheMainWindow();
     if (!main) return;
-    setWindowIcon(main->windowIcon());
+    setWindowIcon(main->widget()->windowIcon());
     applyColors(false);
     LoadIngredientNames();
-    main->ProgressBar1()->setValue(1);
+    main->progressBar()->setValue(1);
 
-    oldName_ = main->lstDrinks()->Text();
+    oldName_ = main->selectedDrink();
     txtName->setText(oldName_);
     txtName->setCursorPosition(0);  // a long name shows from its start
     RecordsetPtr drink = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Drinks WHERE Name = ?"), {EncodeText(oldName_)});
@@ -105,10 +105,7 @@ void frmModifyDrink::cmdUpdate_Click() {
     });
     if (!stored) return;
 
-    if (frmMain* main = MainForm()) {
-        ListBox* list = main->lstDrinks();
-        if (list->ListIndex() >= 0) list->RemoveItem(list->ListIndex());
-    }
+    if (MainWindow* main = TheMainWindow()) main->removeSelectedDrinkName();
     ListInMainWindow(name);
     Forms::Unload(this);
 }
@@ -116,9 +113,9 @@ void frmModifyDrink::cmdUpdate_Click() {
 void frmModifyDrink::cmdExit_Click() { Forms::Unload(this); }
 
 void frmModifyDrink::SelectDrinkInMainList(const QString& DrinkName) {
-    frmMain* main = MainForm();
+    MainWindow* main = TheMainWindow();
     if (!main) return;
-    const QStringList entries = main->lstDrinks()->items();
+    const QStringList entries = main->drinkNames();
     const qsizetype at = entries.indexOf(DrinkName);
-    if (at >= 0) main->lstDrinks()->setListIndex(int(at));
+    if (at >= 0) main->showDrink(int(at));
 }

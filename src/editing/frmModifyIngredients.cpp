@@ -7,9 +7,9 @@
 #include "Lib.h"
 #include "ListBox.h"
 #include "Lookups.h"
+#include "MainWindow.h"
 #include "SchemeColors.h"
 #include "Skip.h"
-#include "frmMain.h"
 #include "ui_frmModifyIngredients.h"
 
 #include <QHeaderView>
@@ -31,7 +31,7 @@ frmModifyIngredients::frmModifyIngredients() : ui(std::make_unique<Ui::frmModify
                    Qt::WindowCloseButtonHint);
     resize(8580 / 15, 4770 / 15);
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
+    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
     ui->txtID->setVisible(false);
 
     QTableWidget* grid = ui->MSFlexGrid1;
@@ -50,7 +50,7 @@ QString frmModifyIngredients::BoolToYesNo(bool value) { return value ? QStringLi
 bool frmModifyIngredients::YesNoToBool(const QString& text) { return text == QLatin1String("Yes"); }
 
 void frmModifyIngredients::Form_Load() {
-    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     LoadIngredientsGrid();
     ui->LabelInstructions->setText(
         QStringLiteral("In order to delete an ingredient it can not exist in any existing drink recipe.\n\n"
@@ -86,8 +86,8 @@ void frmModifyIngredients::LoadIngredientsGrid() {
         for (QLabel* wrapped : {ui->lblIngredient, ui->LabelInstructions}) wrapped->setFixedWidth(editorWidth);
     });
 
-    frmMain* main = MainForm();
-    QProgressBar* bar = main ? main->ProgressBar1() : nullptr;
+    MainWindow* main = TheMainWindow();
+    QProgressBar* bar = main ? main->progressBar() : nullptr;
     SkipOnFailure([&] {
         if (!bar) return;
         bar->setVisible(true);

@@ -2,26 +2,24 @@
 
 #include "Forms.h"
 #include "MainPrintCommands.h"
+#include "MainWindow.h"
 #include "Modal.h"
 #include "frmCurrentStock.h"
-#include "frmMain.h"
 #include "frmPrintList.h"
 #include "frmShoppingList.h"
-#include "ui_frmMain.h"
 
 void RegisterListsWindows() {
-    frmMain::RegisterOpener(&Ui::frmMain::mnuPrint, [](frmMain&) { ShowModal(Forms::get<frmPrintList>()); });
+    RegisterOpener(QStringLiteral("mnuPrint"), [](MainWindow&) { ShowModal(Forms::get<frmPrintList>()); });
     // Modeless, so the main window stays usable beside it.
-    frmMain::RegisterOpener(&Ui::frmMain::mnuDrinkList, [](frmMain&) {
+    RegisterOpener(QStringLiteral("mnuDrinkList"), [](MainWindow&) {
         frmPrintList& list = Forms::get<frmPrintList>();
         list.show();
         list.raise();
         list.activateWindow();
     });
-    frmMain::RegisterOpener(&Ui::frmMain::mnuEditStock, [](frmMain&) { ShowModal(Forms::get<frmCurrentStock>()); });
-    frmMain::RegisterOpener(&Ui::frmMain::mnuShoppingList,
-                            [](frmMain&) { ShowModal(Forms::get<frmShoppingList>()); });
-    frmMain::RegisterOpener(&Ui::frmMain::mnuAddPrint, mnuAddPrint_Click);
-    frmMain::RegisterOpener(&Ui::frmMain::mnuClearQueue, mnuClearQueue_Click);
-    frmMain::RegisterOpener(&Ui::frmMain::mnuPrintIndex, mnuPrintIndex_Click);
+    RegisterOpener(QStringLiteral("mnuEditStock"), [](MainWindow&) { ShowModal(Forms::get<frmCurrentStock>()); });
+    RegisterOpener(QStringLiteral("mnuShoppingList"), [](MainWindow&) { ShowModal(Forms::get<frmShoppingList>()); });
+    RegisterOpener(QStringLiteral("mnuAddPrint"), mnuAddPrint_Click);
+    RegisterOpener(QStringLiteral("mnuClearQueue"), mnuClearQueue_Click);
+    RegisterOpener(QStringLiteral("mnuPrintIndex"), mnuPrintIndex_Click);
 }

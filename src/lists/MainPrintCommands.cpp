@@ -1,69 +1,64 @@
 #include "MainPrintCommands.h"
 
 #include "Lib.h"
-#include "ListBox.h"
+#include "MainWindow.h"
 #include "Printer.h"
 #include "Printing.h"
-#include "frmMain.h"
-#include "ui_frmMain.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace {
-// The main window's open print queue (its file number is intNumberQueue).
-QueueFile& queueOf(frmMain& main) {
-    static QPointer<frmMain> owner;
+// The main window's open print queue.
+QueueFile& queueOf(MainWindow& main) {
+    static QPointer<QWidget> owner;
     static QueueFile queue;
-    if (owner != &main) {
+    if (owner != main.widget()) {
         // A main window loaded afresh starts with the queue closed.
         queue.Discard();
-        owner = &main;
+        owner = main.widget();
     }
     return queue;
 }
-
-void setQueueOpen(frmMain& main, bool open) {
-    main.controls().mnuClearQueue->setEnabled(open);
-    main.intNumberQueue = open ? 1 : 0;
-}
 }  // namespace
 
-void mnuAddPrint_Click(frmMain& main) {
+void mnuAddPrint_Click(MainWindow& main) {
     const QString path = PrintQueuePath();
-    if (Trim(main.lblDrinkText()).isEmpty()) return;
+    const ShownRecipe shown = main.shownRecipe();
+    if (Trim(shown.name).isEmpty()) return;
     QueueFile& queue = queueOf(main);
     // The item is hidden, and a hidden item never reads as enabled: the
     // queue's own state tells whether it is open.
-    if (main.intNumberQueue == 0 || !queue.isOpen()) queue.OpenForOutput(path);
-    WritePrintQueueBlock(queue, main.lblDrinkText(), main.lstIngredients()->items(), main.lblDescriptionText(),
-                         main.lblGlassTypeText());
+    if (!main.printQueueOpen() || !queue.isOpen()) queue.OpenForOutput(path);
+    WritePrintQueueBlock(queue, shown.name, shown.ingredients, shown.description, shown.glassType);
     try {
         queue.Save();
     } catch (...) {
         // The file keeps what it held; a queue that never reached it stays
         // closed, so the next addition empties the file as a first one does.
-        if (main.intNumberQueue == 0) queue.Discard();
+        if (!main.printQueueOpen()) queue.Discard();
         throw;
     }
-    setQueueOpen(main, true);
+    main.setPrintQueueOpen(true);
 }
 
-void mnuClearQueue_Click(frmMain& main) {
-    setQueueOpen(main, false);
+void mnuClearQueue_Click(MainWindow& main) {
+    main.setPrintQueueOpen(false);
     queueOf(main).Close();
 }
 
-void CloseMainPrintQueue(frmMain& main) {
-    if (main.intNumberQueue != 0) mnuClearQueue_Click(main);
+void CloseMainPrintQueue(MainWindow& main) {
+    if (main.printQueueOpen()) mnuClearQueue_Click(main);
 }
 
-void mnuPrintIndex_Click(frmMain& main) {
+void mnuPrintIndex_Click(MainWindow& main) {
     Printer& printer = SystemPrinter();
     PrintRun run(printer);
     SetCardOrientation(printer);
     const bool chosen = ShowPrintDialog();
     SetCardScale(printer);
-    if (!chosen || Trim(main.lblDrinkText()).isEmpty()) return;
-    PrintIndexCard(printer, main, main.lblDrinkText(), LeftSideLeadIn);
+    const QString name = main.shownRecipe().name;
+    if (!chosen || Trim(name).isEmpty()) return;
+    PrintIndexCard(printer, main, name, LeftSideLeadIn);
     run.Finish();
 }

@@ -7,7 +7,7 @@
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
 #include "WholeFile.h"
-#include "frmMain.h"
+#include "MainWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,13 +197,14 @@ QStringList BreakCardText(const QString& text) {
 void SetCardOrientation(Printer& printer) { printer.Orientation = 2; }
 void SetCardScale(Printer& printer) { printer.Zoom = 100; }
 
-void PrintIndexCard(Printer& printer, const frmMain& main, const QString& name, int leadIn) {
+void PrintIndexCard(Printer& printer, const MainWindow& main, const QString& name, int leadIn) {
+    const ShownRecipe shown = main.shownRecipe();
     for (int i = 0; i < leadIn; ++i) printer.PrintLine(6, QStringLiteral(" "));
     printer.PrintLine(5, name);
-    for (const QString& entry : main.lstIngredients()->items()) printer.PrintLine(6, entry);
+    for (const QString& entry : shown.ingredients) printer.PrintLine(6, entry);
     printer.PrintLine(6, QStringLiteral("Description:"));
-    for (const QString& piece : BreakCardText(main.lblDescriptionText())) printer.PrintLine(6, piece);
+    for (const QString& piece : BreakCardText(shown.description)) printer.PrintLine(6, piece);
     printer.PrintLine(6, QStringLiteral(" "));
-    printer.PrintLine(6, QStringLiteral("Glass Type: ") + main.lblGlassTypeText());
+    printer.PrintLine(6, QStringLiteral("Glass Type: ") + shown.glassType);
     printer.EndDoc();
 }

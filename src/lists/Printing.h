@@ -3,7 +3,7 @@
 #include <QStringList>
 
 class Printer;
-class frmMain;
+class MainWindow;
 
 // print.que in the program folder.
 QString PrintQueuePath();
@@ -70,4 +70,4 @@ constexpr int RightSideLeadIn = 121;
 void SetCardOrientation(Printer& printer);
 void SetCardScale(Printer& printer);
 // One card for the drink the main window shows, under `name`.
-void PrintIndexCard(Printer& printer, const frmMain& main, const QString& name, int leadIn);
+void PrintIndexCard(Printer& printer, const MainWindow& main, const QString& name, int leadIn);

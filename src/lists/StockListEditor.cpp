@@ -6,10 +6,10 @@
 #include "HandlerGuard.h"
 #include "Lib.h"
 #include "ListBox.h"
+#include "MainWindow.h"
 #include "Printer.h"
 #include "Printing.h"
 #include "SchemeColors.h"
-#include "frmMain.h"
 #include "ui_StockListEditor.h"
 
 
@@ -30,7 +30,7 @@ StockListEditor::StockListEditor(const Kind& kind) : ui(std::make_unique<Ui::Sto
     ui->lstList->setSorted(true);
     ui->lstStock->setSorted(true);
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
+    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->cmdAdd, &QPushButton::clicked, this, Guard([this] { cmdAdd_Click(); }));
     connect(ui->lstList, &QAbstractItemView::doubleClicked, this, Guard([this] { lstList_DblClick(); }));
@@ -58,7 +58,7 @@ void StockListEditor::fill(ListBox* list, const QString& sql) {
 }
 
 void StockListEditor::Form_Load() {
-    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{
                                false,
                                {ui->Label1, ui->Label2},

@@ -9,10 +9,10 @@
 #include "ListBox.h"
 #include "Lookups.h"
 #include "MainPrintCommands.h"
+#include "MainWindow.h"
 #include "MsgBox.h"
 #include "Printer.h"
 #include "SchemeColors.h"
-#include "frmMain.h"
 #include "ui_frmPrintList.h"
 
 #include <QStringListModel>
@@ -31,7 +31,7 @@ frmPrintList::frmPrintList() : ui(std::make_unique<Ui::frmPrintList>()), model_(
     ui->lstPrintDrinks->setSelectionMode(QAbstractItemView::MultiSelection);
     ui->lstPrintDrinks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
+    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->Command1, &QPushButton::clicked, this, Guard([this] { Command1_Click(); }));
     connect(ui->Command2, &QPushButton::clicked, this, Guard([this] { Command2_Click(); }));
@@ -63,7 +63,7 @@ QList<int> frmPrintList::selectedRows() const {
 
 void frmPrintList::Form_Load() {
     // A snapshot: the main list is sorted, so the copy is too.
-    if (frmMain* main = MainForm()) model_->setStringList(main->lstDrinks()->items());
+    if (MainWindow* main = TheMainWindow()) model_->setStringList(main->drinkNames());
     ApplyColorScheme(this, SchemeRoles{
                                true,
                                {},
@@ -134,7 +134,7 @@ void frmPrintList::cmdPrintRegular_Click() {
         }
         // The main window's queue must not go on appending to a file that
         // is about to be replaced: its later additions start afresh.
-        if (frmMain* main = MainForm()) CloseMainPrintQueue(*main);
+        if (MainWindow* main = TheMainWindow()) CloseMainPrintQueue(*main);
         queue_.Close();
     } catch (...) {
         // Nothing half-written: the previous print.que stays as it was.
@@ -146,19 +146,19 @@ void frmPrintList::cmdPrintRegular_Click() {
 }
 
 void frmPrintList::cmdPrintIndex_Click() {
-    frmMain* main = MainForm();
+    MainWindow* main = TheMainWindow();
     if (!main) return;
     // The card takes its recipe from the main window's display. A main list
     // changed since the snapshot (the window is modeless) must not put
     // another drink's recipe under this name.
     const QStringList names = entries();
-    ListBox* mainList = main->lstDrinks();
+    const QStringList mainNames = main->drinkNames();
     QList<QPair<QString, int>> cards;
     QStringList missing;
     for (int row : selectedRows()) {
         const QString& name = names.at(row);
         int at = row;
-        if (mainList->List(at) != name) at = int(mainList->items().indexOf(name));
+        if (mainNames.value(at) != name) at = int(mainNames.indexOf(name));
         if (at < 0)
             missing << name;
         else
@@ -175,7 +175,7 @@ void frmPrintList::cmdPrintIndex_Click() {
     for (const auto& [name, at] : cards) {
         SetCardOrientation(printer);
         SetCardScale(printer);
-        mainList->setListIndex(at);
+        main->showDrink(at);
         PrintIndexCard(printer, *main, name, leadIn);
     }
     run.Finish();

@@ -186,7 +186,7 @@ frmFind::frmFind() : ui(std::make_unique<Ui::frmFind>()) {
     // opening starts afresh.
     UnloadOnClose(this);
     connect(this, &QDialog::finished, &Timer1, &QTimer::stop);
-    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
+    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
     // A failed load is reported and leaves the window open as far as it got.
     RunGuarded([this] { Form_Load(); });
 }
@@ -194,7 +194,7 @@ frmFind::frmFind() : ui(std::make_unique<Ui::frmFind>()) {
 frmFind::~frmFind() = default;
 
 void frmFind::Form_Load() {
-    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{.everyControl = false,
                                        .titles = {ui->Label1, ui->Label2, ui->Label3},
                                        .boxes = {ui->lstFind, ui->cmbFind, ui->cmbIngredients, ui->TextSearch},

@@ -35,14 +35,34 @@
 #include <exception>
 
 namespace {
-std::vector<std::pair<frmMain::MenuItem, frmMain::Opener>>& openers() {
-    static std::vector<std::pair<frmMain::MenuItem, frmMain::Opener>> v;
+std::vector<std::pair<QString, Opener>>& openers() {
+    static std::vector<std::pair<QString, Opener>> v;
     return v;
 }
-const frmMain::Opener* openerOf(frmMain::MenuItem item) {
+const Opener* openerOf(const QString& item) {
     for (const auto& [bound, open] : openers())
         if (bound == item) return &open;
     return nullptr;
+}
+
+// Marks the items whose handler is the main window's own.
+constexpr char kOwnHandler[] = "pourwiseOwnHandler";
+
+// A registration that cannot work is a programming fault: a debug build
+// stops at once, a release build says so and goes on.
+void registrationFault(const QString& what) {
+#ifndef NDEBUG
+    qFatal("%s", qUtf8Printable(what));
+#else
+    qWarning("%s", qUtf8Printable(what));
+#endif
+}
+
+// Items the window handles itself may open a registered window in their
+// handler (Add, Modify, Submit); any other item runs its opener directly.
+void checkOpenerItem(const frmMain& main, const QString& item) {
+    if (!main.findChild<QAction*>(item, Qt::FindDirectChildrenOnly))
+        registrationFault(QStringLiteral("An opener is registered for %1, which the main window has no menu item for").arg(item));
 }
 }  // namespace
 
@@ -50,12 +70,18 @@ const frmMain::Opener* openerOf(frmMain::MenuItem item) {
 static void initArtwork() { Q_INIT_RESOURCE(mainwindow); }
 
 frmMain* MainForm() { return Forms::find<frmMain>(); }
+MainWindow* TheMainWindow() { return MainForm(); }
+QWidget* MainWindowWidget() { return MainForm(); }
 
-void frmMain::RegisterOpener(MenuItem item, Opener open) {
+void RegisterOpener(const QString& item, Opener open) {
     auto& all = openers();
+    if (open && openerOf(item)) registrationFault(QStringLiteral("The menu item %1 has two openers").arg(item));
     // An empty opener unbinds the item.
-    std::erase_if(all, [item](const auto& entry) { return entry.first == item; });
-    if (open) all.emplace_back(item, std::move(open));
+    std::erase_if(all, [&item](const auto& entry) { return entry.first == item; });
+    if (!open) return;
+    all.emplace_back(item, std::move(open));
+    // Registered while the window is up (its own walk has passed).
+    if (const frmMain* main = MainForm()) checkOpenerItem(*main, item);
 }
 
 frmMain::frmMain() : ui(std::make_unique<Ui::frmMain>()) {
@@ -117,6 +143,23 @@ QString frmMain::lblDrinkText() const { return ui->lblDrink->text(); }
 QString frmMain::lblGlassTypeText() const { return ui->lblGlassType->text(); }
 QString frmMain::lblDescriptionText() const { return ui->lblDescription->toPlainText(); }
 
+QStringList frmMain::drinkNames() const { return ui->lstDrinks->items(); }
+QString frmMain::selectedDrink() const { return ui->lstDrinks->Text(); }
+void frmMain::showDrink(int row) { ui->lstDrinks->setListIndex(row); }
+ShownRecipe frmMain::shownRecipe() const {
+    return {lblDrinkText(), ui->lstIngredients->items(), lblDescriptionText(), lblGlassTypeText()};
+}
+void frmMain::addDrinkName(const QString& name) { ui->lstDrinks->AddItem(name); }
+void frmMain::removeSelectedDrinkName() {
+    if (ui->lstDrinks->ListIndex() >= 0) ui->lstDrinks->RemoveItem(ui->lstDrinks->ListIndex());
+}
+bool frmMain::showsAllDrinks() const { return ui->mnuView_ShowAllDrinks->isChecked(); }
+void frmMain::setStatusText(const QString& text) { ui->StatusBar1->setPanelText(1, text); }
+void frmMain::setPrintQueueOpen(bool open) {
+    ui->mnuClearQueue->setEnabled(open);
+    intNumberQueue = open ? 1 : 0;
+}
+
 void frmMain::connectHandlers() {
     connect(ui->lstDrinks, &ListBox::Click, this, Guard([this] { lstDrinks_Click(); }));
     connect(ui->lstDrinks, &ListBox::MouseDown, this, [this](int b) { ShowEditPopup(b); });
@@ -154,21 +197,25 @@ void frmMain::connectHandlers() {
         // Check marks are the handlers' business, not the menu's.
         if (a->isCheckable()) connect(a, &QAction::triggered, a, [item = a](bool on) { item->setChecked(!on); });
         connect(a, &QAction::triggered, this, Guard([this, h = handler] { (this->*h)(); }));
+        a->setProperty(kOwnHandler, true);
     }
-    // Items whose window another library provides (see RegisterOpener).
-    for (MenuItem item : {&Ui::frmMain::mnuPrint, &Ui::frmMain::mnuDrinkList, &Ui::frmMain::mnuFind,
-                          &Ui::frmMain::mnuEditStock, &Ui::frmMain::mnuShoppingList,
-                          &Ui::frmMain::mnuEdit_EditIngredients, &Ui::frmMain::mnuColor, &Ui::frmMain::mnuAddCustom,
-                          &Ui::frmMain::mnuUpdateDatabase, &Ui::frmMain::mnuBAL, &Ui::frmMain::mnuMeasurement,
-                          &Ui::frmMain::mnuConversion, &Ui::frmMain::mnusubs, &Ui::frmMain::mnuTips,
-                          &Ui::frmMain::mnuAbout, &Ui::frmMain::mnuAddPrint, &Ui::frmMain::mnuClearQueue,
-                          &Ui::frmMain::mnuPrintIndex})
-        connect((*ui).*item, &QAction::triggered, this, Guard([this, item] { openWindow(item); }));
+    connectOpeners();
 }
 
-bool frmMain::hasWindow(MenuItem item) const { return openerOf(item) != nullptr; }
+void frmMain::connectOpeners() {
+    // Looked up when chosen, so an opener registered later still opens.
+    for (QAction* a : findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+        if (a->objectName().isEmpty() || a->property(kOwnHandler).toBool()) continue;
+        connect(a, &QAction::triggered, this, Guard([this, item = a->objectName()] { openWindow(item); }));
+    }
+    for (const auto& entry : openers()) checkOpenerItem(*this, entry.first);
+}
 
-bool frmMain::openWindow(MenuItem item) {
+bool frmMain::hasWindow(const QString& item) const { return openerOf(item) != nullptr; }
+bool frmMain::hasWindow(MenuItem item) const { return hasWindow(((*ui).*item)->objectName()); }
+bool frmMain::openWindow(MenuItem item) { return openWindow(((*ui).*item)->objectName()); }
+
+bool frmMain::openWindow(const QString& item) {
     const Opener* open = openerOf(item);
     if (!open) return false;
     // Copied: an opener may register others while it runs.

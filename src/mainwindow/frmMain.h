@@ -1,6 +1,7 @@
 #pragma once
 #include "DrinkNameOrder.h"
 #include "Forms.h"
+#include "MainWindow.h"
 
 #include <QMainWindow>
 #include <QSet>
@@ -22,7 +23,7 @@ class RuntimeError;
 
 // The main window: drink list, search box, recipe display, slide show and
 // the menus from which every other window is opened.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainWindow {
     Q_OBJECT
 public:
     frmMain();
@@ -79,7 +80,7 @@ public:
     void mnuExit_Click();
     void Form_QueryUnload(bool& Cancel);
     void Form_Unload();
-    void UnloadForms();
+    void UnloadForms() override;
     void ShowPleaseWaitDialog();
     void ShowUpdateWindow();
     QString BuildRandomDrinkFilter();
@@ -91,17 +92,33 @@ public:
     void SlideShowTimer_Timer();
 
     // The windows of the other subsystems: each library's registration
-    // function binds its windows to the menu items that open them.
+    // function binds its windows to the menu items that open them (see
+    // RegisterOpener).
+    bool openWindow(const QString& item) override;
+    bool hasWindow(const QString& item) const override;
+    // A menu item by the name uic gives it, for the main window's own code.
     using MenuItem = QAction* Ui::frmMain::*;
-    using Opener = std::function<void(frmMain&)>;
-    static void RegisterOpener(MenuItem item, Opener open);
-    // Opens the window bound to the item; false when none is.
     bool openWindow(MenuItem item);
     bool hasWindow(MenuItem item) const;
 
     // Colours the window and its controls from ColorScheme (its load, and OK
     // in the colour dialog).
-    void applyColorScheme();
+    void applyColorScheme() override;
+
+    // The rest of what other windows may ask (see MainWindow).
+    QWidget* widget() override { return this; }
+    QStringList drinkNames() const override;
+    QString selectedDrink() const override;
+    void showDrink(int row) override;
+    ShownRecipe shownRecipe() const override;
+    void addDrinkName(const QString& name) override;
+    void removeSelectedDrinkName() override;
+    bool showsAllDrinks() const override;
+    void reloadList() override { LoadDrinks(false); }
+    void setStatusText(const QString& text) override;
+    QProgressBar* progressBar() override { return ProgressBar1(); }
+    bool printQueueOpen() const override { return intNumberQueue != 0; }
+    void setPrintQueueOpen(bool open) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -115,6 +132,8 @@ private:
     std::array<QAction*, 5> viewItems() const;
     void ShowEditPopup(int Button);
     void connectHandlers();
+    // Every menu item the window does not handle itself runs its opener.
+    void connectOpeners();
 
     // Shared by the views.
     QProgressBar* progressTarget(bool outputToSplashScreen) const;

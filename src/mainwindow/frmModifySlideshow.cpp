@@ -27,7 +27,7 @@ frmModifySlideshow::frmModifySlideshow() : ui(std::make_unique<Ui::frmModifySlid
     // Esc and the close box unload it too, so the next opening reads the
     // file afresh.
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
+    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->cmdAddCustom, &QPushButton::clicked, this, Guard([this] { cmdAddCustom_Click(); }));
     connect(ui->cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
@@ -44,7 +44,7 @@ frmModifySlideshow::~frmModifySlideshow() = default;
 ListBox* frmModifySlideshow::lstAddCustom() const { return ui->lstAddCustom; }
 
 void frmModifySlideshow::Form_Load() {
-    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     // Here the buttons take the window's colour, not the button colour.
     ApplyColorScheme(this, SchemeRoles{.everyControl = true,
                                        .titles = {ui->Label1},

@@ -9,12 +9,12 @@
 #include "HandlerGuard.h"
 #include "Lib.h"
 #include "MainServices.h"
+#include "MainWindow.h"
 #include "ModuleRegistry.h"
 #include "ProgramSettings.h"
 #include "SchemeColors.h"
 #include "Skip.h"
 #include "StatusBar.h"
-#include "frmMain.h"
 #include "frmUpdate.h"
 #include "ui_frmSubmit.h"
 
@@ -52,7 +52,7 @@ frmSubmit::frmSubmit() : ui(std::make_unique<Ui::frmSubmit>()) {
     ui->Label2->setText(question());
     ui->StatusBar1->setPanels({460});
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
+    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->OKButton, &QPushButton::clicked, this, Guard([this] { OKButton_Click(); }));
     connect(ui->CancelButton, &QPushButton::clicked, this, Guard([this] { CancelButton_Click(); }));
@@ -69,7 +69,7 @@ frmSubmit::~frmSubmit() = default;
 PanelStatusBar* frmSubmit::StatusBar1() const { return ui->StatusBar1; }
 
 void frmSubmit::Form_Load() {
-    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{true, {}, {}, {ui->OKButton, ui->CancelButton}});
     SubmissionDrinkID = CurrentDrinkID;
     // Add Drink opened this dialog for the drink it has just stored.

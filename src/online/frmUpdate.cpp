@@ -8,6 +8,7 @@
 #include "HandlerGuard.h"
 #include "Lib.h"
 #include "MainServices.h"
+#include "MainWindow.h"
 #include "ModuleRegistry.h"
 #include "MsgBox.h"
 #include "ProgramFolder.h"
@@ -17,7 +18,6 @@
 #include "StatusBar.h"
 #include "UpdateListing.h"
 #include "UrlReader.h"
-#include "frmMain.h"
 #include "ui_frmUpdate.h"
 
 #include <QApplication>
@@ -100,7 +100,7 @@ frmUpdate::frmUpdate() : ui(std::make_unique<Ui::frmUpdate>()) {
     SetCancelButton(ui->cmdOK);
     ui->StatusBar1->setPanels({360});
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
+    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
     ui->MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->MSFlexGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -118,7 +118,7 @@ QPushButton* frmUpdate::cmdOK() const { return ui->cmdOK; }
 PanelStatusBar* frmUpdate::StatusBar1() const { return ui->StatusBar1; }
 
 void frmUpdate::Form_Load() {
-    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     const QString last = GetRegistryValue(SettingsKey(), "lastUpdate").toString();
     if (Trim(last).isEmpty()) SetRegistryValue(SettingsKey(), "lastUpdate", AppInfo::comments(), REG_SZ);
 
@@ -230,7 +230,7 @@ void frmUpdate::runUpdate() {
                vbYesNo, "New version available") == vbYes) {
         RunShellExecute("Open", exchange("/download.asp"), QString(), QString(), 1);
         running_ = false;  // this window closes with the rest
-        if (frmMain* main = MainForm()) main->UnloadForms();
+        if (MainWindow* main = TheMainWindow()) main->UnloadForms();
         return;
     }
     checkStop();
@@ -313,7 +313,7 @@ void frmUpdate::runUpdate() {
 void frmUpdate::cmdOK_Click() {
     ui->cmdOK->setEnabled(false);
     if (UpdatesFound)
-        if (frmMain* main = MainForm()) main->LoadDrinks(false);
+        if (MainWindow* main = TheMainWindow()) main->reloadList();
     Forms::Unload(this);
 }
 

@@ -4,8 +4,8 @@
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "ListBox.h"
+#include "MainWindow.h"
 #include "SchemeColors.h"
-#include "frmMain.h"
 #include "ui_ReferenceList.h"
 
 #include <QShowEvent>
@@ -18,7 +18,7 @@ ReferenceList::ReferenceList(const QString& caption, int widthTwips, int heightT
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(widthTwips / 15, heightTwips / 15);
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
+    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
     connect(ui->List1, &ListBox::Click, this, Guard([this] { List1_Click(); }));
 }
 
@@ -28,7 +28,7 @@ ListBox* ReferenceList::List1() const { return ui->List1; }
 QPlainTextEdit* ReferenceList::txtDescription() const { return ui->txtDescription; }
 
 void ReferenceList::applyColors() {
-    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{.everyControl = false, .titles = {}, .boxes = {ui->List1, ui->txtDescription}, .buttons = {}});
 }
 

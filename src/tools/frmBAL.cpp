@@ -4,9 +4,9 @@
 #include "ComboChoice.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
+#include "MainWindow.h"
 #include "MsgBox.h"
 #include "SchemeColors.h"
-#include "frmMain.h"
 #include "ui_frmBAL.h"
 
 
@@ -21,7 +21,7 @@ frmBAL::frmBAL() : ui(std::make_unique<Ui::frmBAL>()) {
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(4410 / 15, 4620 / 15);
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
+    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->VScroll1, &QScrollBar::valueChanged, this, Guard([this] { VScroll1_Change(); }));
     connect(ui->cmdCalculate, &QPushButton::clicked, this, Guard([this] { cmdCalculate_Click(); }));
@@ -32,7 +32,7 @@ frmBAL::frmBAL() : ui(std::make_unique<Ui::frmBAL>()) {
 frmBAL::~frmBAL() = default;
 
 void frmBAL::Form_Load() {
-    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{
                                .titles = {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6,
                                           ui->Label7, ui->lblDescription},

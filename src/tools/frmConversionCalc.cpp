@@ -3,10 +3,10 @@
 #include "ComboChoice.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
+#include "MainWindow.h"
 #include "MsgBox.h"
 #include "SchemeColors.h"
 #include "VolumeUnits.h"
-#include "frmMain.h"
 #include "ui_frmConversionCalc.h"
 
 #include <QFontMetrics>
@@ -59,7 +59,7 @@ frmConversionCalc::frmConversionCalc() : ui(std::make_unique<Ui::frmConversionCa
         ui->cmbOut->addItem(unit.name);
     }
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainForm(); });
+    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->cmdConvert, &QPushButton::clicked, this, Guard([this] { cmdConvert_Click(); }));
 
@@ -69,7 +69,7 @@ frmConversionCalc::frmConversionCalc() : ui(std::make_unique<Ui::frmConversionCa
 frmConversionCalc::~frmConversionCalc() = default;
 
 void frmConversionCalc::Form_Load() {
-    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ui->cmbIn->setCurrentIndex(Milliliter);
     ui->cmbOut->setCurrentIndex(Ounce);
     ui->txtIn->setText(QStringLiteral("750"));

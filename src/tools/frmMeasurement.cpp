@@ -2,9 +2,9 @@
 
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
+#include "MainWindow.h"
 #include "SchemeColors.h"
 #include "Skip.h"
-#include "frmMain.h"
 #include "ui_frmMeasurement.h"
 
 #include <QGuiApplication>
@@ -57,7 +57,7 @@ frmMeasurement::frmMeasurement() : ui(std::make_unique<Ui::frmMeasurement>()) {
 frmMeasurement::~frmMeasurement() = default;
 
 void frmMeasurement::Form_Load() {
-    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     // The header row keeps the grid's own colours.
     ApplyColorScheme(this, SchemeRoles{.everyControl = false, .titles = {}, .boxes = {ui->MSFlexGrid1}, .buttons = {}});
 

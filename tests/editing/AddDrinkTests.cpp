@@ -5,7 +5,6 @@
 #include "Lookups.h"
 #include "Modal.h"
 #include "frmAddDrink.h"
-#include "ui_frmMain.h"
 
 #include "ProgramSettings.h"
 
@@ -390,7 +389,7 @@ TEST_F(AddDrinkTest, FailurePartWayThroughASaveLeavesTheDatabaseAsItWas) {
 TEST_F(AddDrinkTest, SaveHandsTheNewDrinkToTheSubmissionDialog) {
     double offered = 0;
     bool stillLoadedBefore = false;
-    frmMain::RegisterOpener(&Ui::frmMain::mnuSubmitDrink, [&](frmMain&) {
+    RegisterOpener(QStringLiteral("mnuSubmitDrink"), [&](MainWindow&) {
         offered = CurrentDrinkID;
         frmAddDrink* add = Forms::find<frmAddDrink>();
         stillLoadedBefore = add != nullptr;
@@ -399,7 +398,7 @@ TEST_F(AddDrinkTest, SaveHandsTheNewDrinkToTheSubmissionDialog) {
     frmAddDrink* dialog = open();
     enter(dialog, "OFFERED", "Highball Glass", {{1, "1 oz", "Gin"}}, "Stir.");
     dialog->cmdSave_Click();
-    frmMain::RegisterOpener(&Ui::frmMain::mnuSubmitDrink, nullptr);
+    RegisterOpener(QStringLiteral("mnuSubmitDrink"), nullptr);
 
     EXPECT_TRUE(stillLoadedBefore);
     EXPECT_EQ(offered, double(FindDrinkID("OFFERED")));

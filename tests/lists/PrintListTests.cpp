@@ -1,7 +1,6 @@
 #include "ListsFixture.h"
 #include "MainPrintCommands.h"
 #include "frmPrintList.h"
-#include "ui_frmMain.h"
 
 #include <QDir>
 #include <QListView>

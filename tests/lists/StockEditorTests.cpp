@@ -2,7 +2,6 @@
 #include "ListsFixture.h"
 #include "frmCurrentStock.h"
 #include "frmShoppingList.h"
-#include "ui_frmMain.h"
 
 #include <QPushButton>
 

@@ -7,7 +7,6 @@
 #include "ProgramSettings.h"
 #include "RuntimeError.h"
 #include "TickCount.h"
-#include "ui_frmMain.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -286,7 +285,7 @@ TEST_F(ViewTest, AFailedViewPutsBackTheListItReplaced) {
     EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
     EXPECT_FALSE(IsDrinkListCached("NonAlcoholic"));
     // The search box finds the entries again.
-    m.controls().txtSearch->setText("kir");
+    m.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText("kir");
     m.txtSearch_KeyUp(0, 0);
     EXPECT_EQ(m.lstDrinks()->Text(), "KIR");
 }
@@ -343,7 +342,7 @@ TEST_F(ViewTest, SearchBoxAnswersAsTheScanFromTheLetterIndex) {
         const QString text = QString::fromUtf8(typed);
         SCOPED_TRACE(typed);
         m.lstDrinks()->setListIndex(-1);
-        m.controls().txtSearch->setText(text);
+        m.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(text);
         m.txtSearch_KeyUp(0, 0);
         EXPECT_EQ(m.lstDrinks()->ListIndex(), scan(text));
     }

@@ -26,7 +26,7 @@ Form1::Form1() : ui(std::make_unique<Ui::Form1>()) {
 Form1::~Form1() = default;
 
 void Form1::Form_Load() {
-    if (frmMain* main = MainForm()) setWindowIcon(main->windowIcon());
+    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{.everyControl = false, .titles = {}, .boxes = {ui->List1}, .buttons = {ui->Command1}});
 }
 
