@@ -1,3 +1,3 @@
 #include "CurrentDrink.h"
 
-double CurrentDrinkID = 0;
+qint32 CurrentDrinkID = 0;

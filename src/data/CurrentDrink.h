@@ -1,5 +1,6 @@
 #pragma once
+#include <QtGlobal>
 
 // The drink the submission dialog offers: set by the main window when it
 // shows a drink not yet submitted, and by Add Drink for the drink it stored.
-extern double CurrentDrinkID;
+extern qint32 CurrentDrinkID;

@@ -361,7 +361,7 @@ void frmMain::showSelectedDrink() {
     part([&] {
         if (!CBool(drink->field("Submitted"))) {
             ui->mnuSubmitDrink->setVisible(true);
-            CurrentDrinkID = CDbl(drink->field("ID"));
+            CurrentDrinkID = CLng(drink->field("ID"));
         } else {
             ui->mnuSubmitDrink->setVisible(false);
         }

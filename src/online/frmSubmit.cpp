@@ -20,7 +20,6 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <cmath>
 
 namespace {
 QString question() {
@@ -41,7 +40,6 @@ QString encodeBytes(const QString& Text, Piece piece) {
 }
 
 // The drink ID as the database stores it, bound to the statements.
-qlonglong idValue(double id) { return qlonglong(std::llround(id)); }
 }  // namespace
 
 frmSubmit::frmSubmit() : ui(std::make_unique<Ui::frmSubmit>()) {
@@ -168,7 +166,7 @@ QString frmSubmit::HTMLEncodeEx(const QString& Text, const QString& vstrAmpChar)
 }
 
 QString frmSubmit::BuildDrinkXml() {
-    const qlonglong id = idValue(SubmissionDrinkID);
+    const qlonglong id = qlonglong(SubmissionDrinkID);
     RecordsetPtr drink = OpenReadOnlyRecordset("SELECT * FROM Drinks WHERE ID = ?", {id});
     const QList<RecipeLine> lines = ReadRecipeLines(id);
     const QVariant glass = drink->field("GlassType");
@@ -211,5 +209,5 @@ QByteArray frmSubmit::SubmissionRequest(const QString& document) {
 void frmSubmit::Winsock1_Connect() { Winsock1.sendData(SubmissionRequest(SubmissionText)); }
 
 void frmSubmit::MarkDrinkSubmitted() {
-    ExecuteSQL("UPDATE Drinks SET Submitted = 1 WHERE ID = ?", {idValue(SubmissionDrinkID)});
+    ExecuteSQL("UPDATE Drinks SET Submitted = 1 WHERE ID = ?", {qlonglong(SubmissionDrinkID)});
 }

@@ -19,7 +19,7 @@ public:
     frmSubmit();
     ~frmSubmit() override;
 
-    double SubmissionDrinkID = 0;
+    qint32 SubmissionDrinkID = 0;
     QString SubmissionText;
     Socket Winsock1;
     // How long connecting and writing the request may take.

@@ -158,7 +158,7 @@ TEST_F(AddDrinkTest, SaveStoresTheRecipeAndListsTheDrink) {
     EXPECT_EQ(linesOf(id), QStringList({"1 1/2 oz|Tequila", "<null>|Lemon Juice", "1/2 oz|Triple Sec"}));
     EXPECT_TRUE(entries(*main).contains("MARGARITA"));
     EXPECT_EQ(LetterIndex, ComputeLetterIndex(entries(*main)));  // the search box starts at the right entries
-    EXPECT_EQ(CurrentDrinkID, double(id));
+    EXPECT_EQ(CurrentDrinkID, id);
     EXPECT_TRUE(guard && !isLoaded(guard));
 }
 
@@ -387,7 +387,7 @@ TEST_F(AddDrinkTest, FailurePartWayThroughASaveLeavesTheDatabaseAsItWas) {
 // The submission dialog takes the drink from CurrentDrinkID and unloads
 // Add Drink as it loads.
 TEST_F(AddDrinkTest, SaveHandsTheNewDrinkToTheSubmissionDialog) {
-    double offered = 0;
+    qint32 offered = 0;
     bool stillLoadedBefore = false;
     RegisterOpener(QStringLiteral("mnuSubmitDrink"), [&](MainWindow&) {
         offered = CurrentDrinkID;
@@ -401,6 +401,6 @@ TEST_F(AddDrinkTest, SaveHandsTheNewDrinkToTheSubmissionDialog) {
     RegisterOpener(QStringLiteral("mnuSubmitDrink"), nullptr);
 
     EXPECT_TRUE(stillLoadedBefore);
-    EXPECT_EQ(offered, double(FindDrinkID("OFFERED")));
+    EXPECT_EQ(offered, FindDrinkID("OFFERED"));
     EXPECT_FALSE(isLoaded(dialog));
 }

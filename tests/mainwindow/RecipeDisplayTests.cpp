@@ -36,7 +36,7 @@ TEST_F(MainWindowTest, FavouriteAndSubmitItemsFollowTheDrink) {
     frmMain& m = start();
     ExecuteSQL("UPDATE Drinks SET Submitted = 1, Favorite = 1 WHERE Name = ?", {EncodeText("KIR")});
     select(m, "GIN AND TONIC");
-    const double unsubmitted = FindDrinkID("GIN AND TONIC");
+    const qint32 unsubmitted = FindDrinkID("GIN AND TONIC");
     EXPECT_EQ(CurrentDrinkID, unsubmitted);
     EXPECT_TRUE(MenuItem(m, "mnuSubmitDrink")->isVisible());
     EXPECT_TRUE(MenuItem(m, "mnuMarkAsFavorite")->isVisible());
