@@ -23,8 +23,11 @@ public:
     // False when the drink could not be read: the window is not shown.
     bool loaded() const { return loaded_; }
 
-private:
+    // Selects the main list's entry equal to the name (case counts); no
+    // step of the dialog calls it.
     void SelectDrinkInMainList(const QString& DrinkName);
+
+private:
 
     std::unique_ptr<Ui::frmModifyDrink> ui;
     QString oldName_;

@@ -316,3 +316,13 @@ TEST_F(ModifyDrinkTest, ADrinkGoneFromTheDatabaseIsReportedAndNotEdited) {
     EXPECT_FALSE(main->ProgressBar1()->isVisible());
     EXPECT_EQ(main->StatusBar1()->panelText(1), "");
 }
+
+TEST_F(ModifyDrinkTest, SelectDrinkInMainListSelectsOnlyAnEqualEntry) {
+    frmModifyDrink* dialog = open("BOURBON SOUR");
+    struct Case { const char* name; const char* selected; } cases[] = {
+        {"KIR", "KIR"}, {"kir", "KIR"}, {"NO SUCH DRINK", "KIR"}, {"BOURBON SOUR", "BOURBON SOUR"}};
+    for (const Case& c : cases) {
+        dialog->SelectDrinkInMainList(c.name);
+        EXPECT_EQ(main->lstDrinks()->Text(), c.selected) << c.name;
+    }
+}

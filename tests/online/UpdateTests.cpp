@@ -409,3 +409,10 @@ TEST_F(UpdateTest, ClosingTheWindowWhileTheServerIsSilentStopsTheRun) {
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(",").toStdString();
     }
 }
+
+TEST_F(UpdateTest, ShowUpdateWindowOpensTheWindowItsMenuItemOpens) {
+    frmMain& m = start();
+    ModalScript::queue("frmUpdate", [](QDialog&) {});
+    m.ShowUpdateWindow();
+    EXPECT_EQ(ModalScript::shown(), QStringList{"frmUpdate"});
+}
