@@ -5,20 +5,23 @@
 #include "Printer.h"
 #include "Printing.h"
 
-#include <QPointer>
 #include <QWidget>
 
 namespace {
-// The main window's open print queue.
+// The main window's open print queue lives and dies with that window, so a
+// main window loaded afresh starts with the queue closed.
+class MainQueue : public QObject {
+public:
+    explicit MainQueue(QObject* owner) : QObject(owner) { setObjectName(Name); }
+    static constexpr const char* Name = "mainPrintQueue";
+    QueueFile file;
+};
+
 QueueFile& queueOf(MainWindow& main) {
-    static QPointer<QWidget> owner;
-    static QueueFile queue;
-    if (owner != main.widget()) {
-        // A main window loaded afresh starts with the queue closed.
-        queue.Discard();
-        owner = main.widget();
-    }
-    return queue;
+    QWidget* owner = main.widget();
+    auto* held = static_cast<MainQueue*>(owner->findChild<QObject*>(MainQueue::Name, Qt::FindDirectChildrenOnly));
+    if (!held) held = new MainQueue(owner);
+    return held->file;
 }
 }  // namespace
 
