@@ -6,6 +6,26 @@
 #include "Lookups.h"
 #include "RuntimeError.h"
 
+namespace {
+std::optional<DrinkRow> firstDrink(const QString& sql, const QVariant& key) {
+    RecordsetPtr rs = OpenReadOnlyRecordset(sql, {key});
+    if (rs->eof()) return std::nullopt;
+    DrinkRow row{rs->field(0), rs->field(1), rs->field(2), rs->field(3), rs->field(4), rs->field(5)};
+    rs->close();
+    return row;
+}
+}  // namespace
+
+std::optional<DrinkRow> ReadDrink(const QString& name) {
+    return firstDrink(QStringLiteral("SELECT ID, Name, Description, GlassType, Favorite, Submitted FROM Drinks WHERE Name = ?"),
+                      EncodeText(name));
+}
+
+std::optional<DrinkRow> ReadDrinkById(qint64 id) {
+    return firstDrink(QStringLiteral("SELECT ID, Name, Description, GlassType, Favorite, Submitted FROM Drinks WHERE ID = ?"),
+                      id);
+}
+
 void RecipeLine::requireIngredient() const {
     if (!hasIngredient) throw RuntimeError(Err::NoCurrentRecord);
 }

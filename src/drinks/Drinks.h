@@ -3,6 +3,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
+
+// A drink's row as stored (texts still encoded), for each window to convert
+// and report as it always has.
+struct DrinkRow {
+    QVariant id, name, description, glassType, favorite, submitted;
+};
+// The first drink stored under the name, or none.
+std::optional<DrinkRow> ReadDrink(const QString& name);
+// The drink with the ID, or none.
+std::optional<DrinkRow> ReadDrinkById(qint64 id);
 
 // One recipe line as stored, with its ingredient's row when there is one.
 // Values come as stored (text still encoded), so each window converts and

@@ -45,11 +45,12 @@ void frmModifyDrink::Form_Load() {
     oldName_ = main->selectedDrink();
     txtName->setText(oldName_);
     txtName->setCursorPosition(0);  // a long name shows from its start
-    RecordsetPtr drink = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Drinks WHERE Name = ?"), {EncodeText(oldName_)});
-    oldId_ = CLng(drink->field(QStringLiteral("ID")));
-    ShowDescription(DecodeText(drink->field(QStringLiteral("Description"))));
-    const QVariant glassType = drink->field(QStringLiteral("GlassType"));
-    drink->close();
+    const std::optional<DrinkRow> drink = ReadDrink(oldName_);
+    // A drink gone since the list was read stops the load, as reading its row did.
+    if (!drink) throw RuntimeError(Err::NoCurrentRecord);
+    oldId_ = CLng(drink->id);
+    ShowDescription(DecodeText(drink->description));
+    const QVariant glassType = drink->glassType;
     // A drink stored without a known glass shows none; Update then asks for one.
     cmbGlass->setCurrentIndex(-1);
     if (!glassType.isNull()) {

@@ -107,23 +107,22 @@ void frmPrintList::cmdPrintRegular_Click() {
     try {
         for (int row : selectedRows()) {
             const QString& name = names.at(row);
-            RecordsetPtr drink = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Drinks WHERE Name = ?"), {EncodeText(name)});
+            const std::optional<DrinkRow> drink = ReadDrink(name);
             // The list is a snapshot: the drink may have gone since.
-            if (drink->eof()) {
+            if (!drink) {
                 missing << name;
                 continue;
             }
-            const qint32 id = CLng(drink->field(QStringLiteral("ID")));
+            const qint32 id = CLng(drink->id);
             QStringList lines;
             for (const RecipeLine& line : ReadRecipeLines(id)) {
                 CLng(line.ingredientId);  // a line with no ingredient ID stops the print
                 const QString ingredientName = line.hasIngredient ? line.ingredient.toString() : QString();
                 lines << DecodeText(line.amount) + QLatin1Char(' ') + ingredientName;
             }
-            WritePrintQueueBlock(queue_, DecodeText(drink->field(QStringLiteral("Name"))), lines,
-                                 DecodeText(drink->field(QStringLiteral("Description"))),
-                                 GetGlassTypeName(CInt(drink->field(QStringLiteral("GlassType")))));
-            drink->close();
+            WritePrintQueueBlock(queue_, DecodeText(drink->name), lines,
+                                 DecodeText(drink->description),
+                                 GetGlassTypeName(CInt(drink->glassType)));
             ++written;
         }
         if (written == 0) {

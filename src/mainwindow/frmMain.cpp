@@ -336,7 +336,7 @@ void frmMain::showSelectedDrink() {
     ui->StatusBar1->setPanelText(3, QStringLiteral("%1 Drink of %2").arg(index + 1).arg(count));
     shownName_ = list->List(index);
 
-    RecordsetPtr drink = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Drinks WHERE Name = ?"), {EncodeText(shownName_)});
+    const std::optional<DrinkRow> drink = ReadDrink(shownName_);
     // Nothing of the previous drink may stay: every part is cleared before
     // any part of this one is read, so a part that cannot be read shows empty.
     ui->lstIngredients->Clear();
@@ -345,8 +345,8 @@ void frmMain::showSelectedDrink() {
     ui->lblGlassType->setText(QString());
     ui->picglass->clear();
     // The list is out of date when the name has no row: nothing more to show.
-    if (drink->eof()) return;
-    shownRow_ = drink->field("ID").isNull() ? QStringLiteral("(none)") : drink->field("ID").toString();
+    if (!drink) return;
+    shownRow_ = drink->id.isNull() ? QStringLiteral("(none)") : drink->id.toString();
 
     // A part that fails does not stop the others; the first failure is
     // reported once the rest is shown.
@@ -359,24 +359,24 @@ void frmMain::showSelectedDrink() {
         }
     };
     part([&] {
-        if (!CBool(drink->field("Submitted"))) {
+        if (!CBool(drink->submitted)) {
             ui->mnuSubmitDrink->setVisible(true);
-            CurrentDrinkID = CLng(drink->field("ID"));
+            CurrentDrinkID = CLng(drink->id);
         } else {
             ui->mnuSubmitDrink->setVisible(false);
         }
     });
     part([&] {
-        const bool favorite = CBool(drink->field("Favorite"));
+        const bool favorite = CBool(drink->favorite);
         ui->mnuMarkAsFavorite->setVisible(!favorite);
         ui->mnuRemoveFromFavorites->setVisible(favorite);
     });
 
-    shownDrinkId_ = CLng(drink->field("ID"));
+    shownDrinkId_ = CLng(drink->id);
     const QList<RecipeLine> lines = ReadRecipeLines(shownDrinkId_);
-    part([&] { ui->lblDescription->setPlainText(DecodeText(drink->field("Description"))); });
+    part([&] { ui->lblDescription->setPlainText(DecodeText(drink->description)); });
 
-    const QVariant glass = drink->field("GlassType");
+    const QVariant glass = drink->glassType;
     part([&] {
         const QPixmap picture =
             LoadPictureFile(ProgramFile("Images/" + (glass.isNull() ? QString() : QString::number(CInt(glass))) + ".gif"));
@@ -407,7 +407,6 @@ void frmMain::showSelectedDrink() {
             if (!line.isEmpty()) ui->lstIngredients->AddItem(line);
         });
     }
-    drink->close();
     if (failure) std::rethrow_exception(failure);
 }
 

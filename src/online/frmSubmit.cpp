@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "ModuleRegistry.h"
 #include "ProgramSettings.h"
+#include "RuntimeError.h"
 #include "SchemeColors.h"
 #include "Skip.h"
 #include "StatusBar.h"
@@ -167,14 +168,14 @@ QString frmSubmit::HTMLEncodeEx(const QString& Text, const QString& vstrAmpChar)
 
 QString frmSubmit::BuildDrinkXml() {
     const qlonglong id = qlonglong(SubmissionDrinkID);
-    RecordsetPtr drink = OpenReadOnlyRecordset("SELECT * FROM Drinks WHERE ID = ?", {id});
+    const std::optional<DrinkRow> drink = ReadDrinkById(id);
     const QList<RecipeLine> lines = ReadRecipeLines(id);
-    const QVariant glass = drink->field("GlassType");
+    if (!drink) throw RuntimeError(Err::NoCurrentRecord);  // the drink has gone
+    const QVariant glass = drink->glassType;
     QString xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><drinks><drink>";
-    xml += "<name>" + XMLEncodeEx(DecodeText(drink->field("Name")), "&") + "</name>";
-    xml += "<directions>" + XMLEncodeEx(DecodeText(drink->field("Description")), "&") + "</directions>";
+    xml += "<name>" + XMLEncodeEx(DecodeText(drink->name), "&") + "</name>";
+    xml += "<directions>" + XMLEncodeEx(DecodeText(drink->description), "&") + "</directions>";
     xml += "<glassType>" + (glass.isNull() ? QString() : QString::number(CLng(glass))) + "</glassType>";
-    drink->close();
     xml += "<ingredients>";
     for (const RecipeLine& line : lines) {
         xml += "<ingredient>";

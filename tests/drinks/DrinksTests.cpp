@@ -22,6 +22,20 @@ protected:
     }
 };
 
+TEST_F(DrinksTest, ADrinkIsReadByNameOrIDAsStored) {
+    const std::optional<DrinkRow> kir = ReadDrink("KIR");
+    ASSERT_TRUE(kir);
+    EXPECT_EQ(DecodeText(kir->name), "KIR");
+    EXPECT_EQ(DecodeText(kir->description), QString::fromUtf8("Pour the cr\u00e8me de cassis, top with wine."));
+    EXPECT_EQ(CInt(kir->glassType), 23);
+    EXPECT_FALSE(CBool(kir->favorite));
+    const std::optional<DrinkRow> byId = ReadDrinkById(CLng(kir->id));
+    ASSERT_TRUE(byId);
+    EXPECT_EQ(byId->name, kir->name);
+    EXPECT_FALSE(ReadDrink("NO SUCH DRINK"));
+    EXPECT_FALSE(ReadDrinkById(-1));
+}
+
 TEST_F(DrinksTest, RecipeLinesComeInStoredOrderWithTheirIngredients) {
     const qint32 id = DrinkIdOf("VIRGIN MARY");
     // A line whose ingredient row is gone, and one with no ingredient at all,
