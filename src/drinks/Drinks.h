@@ -1,9 +1,23 @@
 #pragma once
+#include "DBLib.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+
+// One read of the file across the reads it spans (a drink, its lines, its
+// glass): the file's lock is taken and its change check made once, as when
+// the drink's row stayed open while its lines were read. For reads only:
+// it ends without committing.
+class DrinkReadScope {
+public:
+    DrinkReadScope() : tx_(DrinkDatabase) {}
+
+private:
+    Transaction tx_;
+};
 
 // A drink's row as stored (texts still encoded), for each window to convert
 // and report as it always has.

@@ -107,6 +107,7 @@ void frmPrintList::cmdPrintRegular_Click() {
     try {
         for (int row : selectedRows()) {
             const QString& name = names.at(row);
+            const DrinkReadScope read;
             const std::optional<DrinkRow> drink = ReadDrink(name);
             // The list is a snapshot: the drink may have gone since.
             if (!drink) {

@@ -336,6 +336,7 @@ void frmMain::showSelectedDrink() {
     ui->StatusBar1->setPanelText(3, QStringLiteral("%1 Drink of %2").arg(index + 1).arg(count));
     shownName_ = list->List(index);
 
+    const DrinkReadScope read;
     const std::optional<DrinkRow> drink = ReadDrink(shownName_);
     // Nothing of the previous drink may stay: every part is cleared before
     // any part of this one is read, so a part that cannot be read shows empty.

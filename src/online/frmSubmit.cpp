@@ -168,6 +168,7 @@ QString frmSubmit::HTMLEncodeEx(const QString& Text, const QString& vstrAmpChar)
 
 QString frmSubmit::BuildDrinkXml() {
     const qlonglong id = qlonglong(SubmissionDrinkID);
+    const DrinkReadScope read;
     const std::optional<DrinkRow> drink = ReadDrinkById(id);
     const QList<RecipeLine> lines = ReadRecipeLines(id);
     if (!drink) throw RuntimeError(Err::NoCurrentRecord);  // the drink has gone
