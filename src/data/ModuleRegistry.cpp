@@ -79,6 +79,14 @@ long failWith(long code, const QString& why) {
 long storeValue(const QString& file, const QString& name, const QString& stored) {
     QLockFile lock(file + QStringLiteral(".lock"));  // the lock QSettings takes on the same file
     if (!lock.tryLock(5000)) return failWith(ERROR_ACCESS_DENIED, QStringLiteral("it is locked or cannot be locked"));
+    {
+        // The value it holds already (every list load stores its view):
+        // nothing to write, and none of the syncs a safe rewrite costs.
+        QSettings ini(file, QSettings::IniFormat);
+        const QVariant held = ini.value(storedKey(ini, name));
+        if (ini.status() == QSettings::NoError && held.typeId() == QMetaType::QString && held.toString() == stored)
+            return ERROR_SUCCESS;
+    }
     const QFileInfo info(file);
     const qint64 oldSize = info.size();
     const QDateTime oldTime = info.lastModified();

@@ -93,3 +93,14 @@ TEST_F(RegistryTest, AFullDiskKeepsEveryStoredValue) {
     EXPECT_TRUE(SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "0", REG_SZ));
     EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListInExit").toString(), "0");
 }
+
+TEST_F(RegistryTest, StoringTheValueHeldWritesNothing) {
+    CreateRegistryKey(SettingsKey(), HKEY_CURRENT_USER);
+    SetRegistryValue(SettingsKey(), "lastUpdate", QString(300, '1'), REG_SZ);
+    SetRegistryValue(SettingsKey(), "saveDrinkListSelection", "2", REG_SZ);
+    FullDisk full;
+    // No room to write: the same value again succeeds only because nothing is written.
+    EXPECT_TRUE(SetRegistryValue(SettingsKey(), "saveDrinkListSelection", "2", REG_SZ));
+    EXPECT_FALSE(SetRegistryValue(SettingsKey(), "saveDrinkListSelection", "3", REG_SZ));
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListSelection").toString(), "2");
+}
