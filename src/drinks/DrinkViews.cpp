@@ -6,6 +6,8 @@
 #include "RuntimeError.h"
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
 
 namespace {
 // A column's whole number as CLng reads it, without its general conversion
@@ -32,6 +34,19 @@ std::vector<qint32> readIds(const QString& sql) {
     return ids;
 }
 }  // namespace
+
+void ReadDrinkViewRows(const QString& flag, const DrinkViewRow& row) {
+    QString sql = QStringLiteral("SELECT Name, ID FROM Drinks");
+    if (!flag.isEmpty()) {
+        const QString known[] = {QStringLiteral("Favorite"), ComputedViewFlag(2), ComputedViewFlag(3), ComputedViewFlag(4)};
+        if (std::find(std::begin(known), std::end(known), flag) == std::end(known))
+            throw std::invalid_argument("no list view is kept in the column " + flag.toStdString());
+        sql += QStringLiteral(" WHERE %1=1").arg(flag);
+    }
+    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
+    for (; !rs->eof(); rs->moveNext()) row(rs->field(0), rs->field(1));
+    rs->close();
+}
 
 QString ComputedViewFlag(int viewCode) {
     static const QString flags[] = {{}, {}, "CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"};

@@ -26,6 +26,13 @@ struct ComputedDrinkView {
     double expected = 0;         // the progress bar's size, before its margin
     QList<qint32> mark, unmark;  // rows of the cache column to set and to clear, in ID order
 };
+// The rows of a stored list view, each handed to `row` as stored (name, ID)
+// in the engine's order: every drink with an empty `flag`, else the drinks
+// whose column `flag` is set ("Favorite", or a computed view's cache column;
+// no other column is taken).
+using DrinkViewRow = std::function<void(const QVariant& name, const QVariant& id)>;
+void ReadDrinkViewRows(const QString& flag, const DrinkViewRow& row);
+
 // Called for a drink row whose ID cannot be read; the row is left out.
 using UnreadableDrink = std::function<void(const QVariant& id, const QString& what, const RuntimeError& failure)>;
 // The drinks a computed view lists, reading every recipe line once: a

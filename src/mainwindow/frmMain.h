@@ -139,7 +139,9 @@ private:
     QProgressBar* progressTarget(bool outputToSplashScreen) const;
     void beginLoad(int viewCode, bool disableMenus, bool searching);
     void endLoad(bool enableMenus, bool searching);
-    void readNames(const QString& sql, bool outputToSplashScreen, bool yieldEvery500);
+    // Lists the names of every drink (empty flag) or of those whose column
+    // `flag` is set, yielding and moving the progress bar as the view does.
+    void readNames(const QString& flag, bool outputToSplashScreen, bool yieldEvery500);
     void countRow(bool outputToSplashScreen);
     void ComputedView(int viewCode, bool outputToSplashScreen);
     template <class F>

@@ -153,28 +153,26 @@ void frmMain::countRow(bool outputToSplashScreen) {
     }
 }
 
-void frmMain::readNames(const QString& sql, bool outputToSplashScreen, bool yieldEvery500) {
-    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
+void frmMain::readNames(const QString& flag, bool outputToSplashScreen, bool yieldEvery500) {
     ListBox* list = lstDrinks();
     QProgressBar* bar = progressTarget(outputToSplashScreen);
     // Without yields the bar is set at every row; it is only drawn when its
     // look changes, so setting it at every step that does is the same to see.
     const int step = std::max(1, (bar->maximum() - bar->minimum()) / 400);
-    for (; !rs->eof(); rs->moveNext()) {
+    ReadDrinkViewRows(flag, [&](const QVariant& name, const QVariant& id) {
         // One row that cannot be read leaves out that drink, not the list.
         try {
-            list->AddItem(DecodeText(rs->field(0)));
+            list->AddItem(DecodeText(name));
         } catch (const RuntimeError& e) {
-            noteUnreadable(rs->field(1), QStringLiteral("its name cannot be read"), e);
+            noteUnreadable(id, QStringLiteral("its name cannot be read"), e);
         }
         if (yieldEvery500) {
             countRow(outputToSplashScreen);
         } else if (++rowCounter_ % step == 0) {
             bar->setValue(rowCounter_);
         }
-    }
+    });
     if (!yieldEvery500) bar->setValue(rowCounter_);
-    rs->close();
 }
 
 void frmMain::ShowAllDrinks(bool outputToSplashScreen) {
@@ -192,7 +190,7 @@ void frmMain::ShowAllDrinks(bool outputToSplashScreen) {
             bar->setValue(int(kept->size()));
         } else {
             setMaximum(bar, CountRecords("Drinks", ""), 100);
-            readNames(QStringLiteral("SELECT Name, ID FROM Drinks"), outputToSplashScreen, true);
+            readNames(QString(), outputToSplashScreen, true);
             showAllOrder_.keep(version, lstDrinks()->items());
         }
         endLoad(true, false);
@@ -203,7 +201,7 @@ void frmMain::ShowFavorites(bool outputToSplashScreen) {
     runLoad([&] {
         beginLoad(5, false, false);
         setMaximum(progressTarget(outputToSplashScreen), CountRecords("Drinks", "Favorite"), 2);
-        readNames(QStringLiteral("SELECT Name, ID FROM Drinks WHERE Favorite=1"), outputToSplashScreen, false);
+        readNames(QStringLiteral("Favorite"), outputToSplashScreen, false);
         endLoad(false, false);
     });
 }
@@ -228,7 +226,7 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
 
     if (IsDrinkListCached(flag)) {
         setMaximum(bar, CountRecords("Drinks", flag + "Known"), 100);
-        readNames("SELECT Name, ID FROM Drinks WHERE " + flag + "=1", outputToSplashScreen, true);
+        readNames(flag, outputToSplashScreen, true);
         endLoad(true, true);
         return;
     }

@@ -162,3 +162,24 @@ TEST_F(DrinksTest, SaveAndUpdateStoreTheRowsWholeAndRefuseATakenName) {
     EXPECT_EQ(DrinkIdOf("RENAMED"), id);
     EXPECT_EQ(stored(id), QStringList({"3 oz Gin", "a dash Vodka"}));
 }
+
+TEST_F(DrinksTest, StoredViewsReadEveryRowOrTheRowsTheirColumnMarks) {
+    ExecuteSQL("UPDATE Drinks SET Favorite = 0, NonAlcoholic = 0");
+    ExecuteSQL("UPDATE Drinks SET Favorite = 1 WHERE ID = ?", {DrinkIdOf("KIR")});
+    ExecuteSQL("UPDATE Drinks SET NonAlcoholic = 1 WHERE ID = ?", {DrinkIdOf("BOURBON SOUR")});
+    auto names = [](const QString& flag) {
+        QStringList out;
+        ReadDrinkViewRows(flag, [&](const QVariant& name, const QVariant& id) {
+            EXPECT_EQ(FindDrinkID(DecodeText(name)), id.toInt());
+            out << DecodeText(name);
+        });
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(names("").size(), column("SELECT Name FROM Drinks").size());
+    EXPECT_EQ(names("Favorite"), QStringList{"KIR"});
+    EXPECT_EQ(names(ComputedViewFlag(3)), QStringList{"BOURBON SOUR"});
+    // Only a view's own column is taken.
+    for (const QString bad : {"Submitted", "Favorite=1 OR 1", "Name"})
+        EXPECT_THROW(ReadDrinkViewRows(bad, [](const QVariant&, const QVariant&) {}), std::invalid_argument) << bad.toStdString();
+}
