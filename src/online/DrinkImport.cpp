@@ -140,7 +140,7 @@ void ImportDrinks(const QList<DocumentDrink>& drinks) {
                 ingredient = GetIngredientID(line);
                 sets.add(ingredient, false, line.noAlcohol == QLatin1String("Y"));
             }
-            AddDrinkIngredient(id, CInt(ingredient), line.amount);
+            AddDrinkIngredient(id, ingredient, line.amount);
             ingredients << ingredient;
         }
         const bool stock = FlagSets::covers(sets.inStock, ingredients);

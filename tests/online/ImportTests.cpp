@@ -129,8 +129,8 @@ TEST_F(ImportTest, RefusedDocumentsChangeNothing) {
 }
 
 TEST_F(ImportTest, AFailureWhileStoringLeavesNothingOfTheDocument) {
-    // The next ingredient would get an ID past 16 bits, which recipe lines cannot hold.
-    ExecuteSQL("UPDATE Ingredients SET ID = 32767 WHERE Ingredient = 'Celery'");
+    // The next ingredient would get an ID past 32 bits, which recipe lines cannot hold.
+    ExecuteSQL("UPDATE Ingredients SET ID = 2147483647 WHERE Ingredient = 'Celery'");
     const QString before = snapshot();
     EXPECT_THROW(import(Document({DrinkXml("Fine", {{"1 oz", "Gin", "N", ""}}),
                                   DrinkXml("Breaks", {{"1 oz", "Brand New", "N", ""}})})),
@@ -171,4 +171,14 @@ TEST_F(ImportTest, DestroyFileOverwritesInWholeBlocksAndDeletes) {
     // A missing file is made, overwritten and deleted.
     DestroyFile(home() + "/missing");
     EXPECT_FALSE(QFileInfo::exists(home() + "/missing"));
+}
+
+TEST_F(ImportTest, IngredientIdsBeyondSixteenBitsAreUsedAndNumbered) {
+    ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient) VALUES (40000, 'Far Bitters')");
+    import(Document({DrinkXml("Far Away", {{"1 dash", "Far Bitters", "N", ""}, {"2 oz", "New Rum", "N", ""}})}));
+    const qint32 drink = FindDrinkID("FAR AWAY");
+    ASSERT_GT(drink, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DrinkInfo WHERE DrinkID = ? AND IngID = 40000", {drink}), 1);
+    // A new ingredient follows the highest number.
+    EXPECT_EQ(FindIngredientID("New Rum"), 40001);
 }
