@@ -18,6 +18,7 @@
 #include "StatusBar.h"
 #include "UpdateListing.h"
 #include "UrlReader.h"
+#include "WholeFile.h"
 #include "ui_frmUpdate.h"
 
 #include <QApplication>
@@ -29,7 +30,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QUrl>
 #include <filesystem>
 
@@ -44,14 +44,12 @@ QString connectionFailure() {
 
 QString exchange(const QString& path) { return ProgramSettings::exchangeBaseUrl() + path; }
 
+// The cause (no space left, no permission) is named, not a half file read
+// later.
 void writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    // The cause (no space left, no permission) is named, not a half file
-    // read later: a full disk shows only when the buffer is flushed, and the
-    // commit alone does not always say so.
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit() ||
-        f.error() != QFileDevice::NoError)
-        throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write '%1': %2").arg(path, f.errorString()));
+    const QString failure = WriteWholeFile(path, bytes);
+    if (!failure.isEmpty())
+        throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write '%1': %2").arg(path, failure));
 }
 
 // The run's listing and documents live in a folder of the program's own,
