@@ -316,10 +316,11 @@ void frmUpdate::cmdOK_Click() {
 }
 
 void frmUpdate::keyPressEvent(QKeyEvent* e) {
-    // Esc is the OK button's; while the run works it stops the run.
+    // Esc presses OK, the cancel button, through the keys every window
+    // shares; it reaches the window only while OK is disabled, and then
+    // stops a run that is working.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         if (running_) stopRequested_ = true;
-        else if (ui->cmdOK->isEnabled()) RunGuarded([this] { cmdOK_Click(); });
         return;
     }
     QDialog::keyPressEvent(e);
