@@ -35,6 +35,10 @@ frmModifyIngredients::frmModifyIngredients() : ui(std::make_unique<Ui::frmModify
     ui->txtID->setVisible(false);
 
     QTableWidget* grid = ui->MSFlexGrid1;
+    // Tab leaves the grid along the window's tab order (the arrow keys move
+    // between cells): the row editor, Update and Delete must be reachable
+    // from the keyboard, and the window has no cancel button to leave by.
+    grid->setTabKeyNavigation(false);
     connect(grid, &QTableWidget::cellClicked, this, Guard([this] { MSFlexGrid1_Click(); }));
     connect(grid, &QTableWidget::currentCellChanged, this, Guard([this] { MSFlexGrid1_SelChange(); }));
     connect(ui->CommandUpdate, &QPushButton::clicked, this, Guard([this] { CommandUpdate_Click(); }));

@@ -6,6 +6,8 @@
 #include "frmModifyIngredients.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -197,4 +199,34 @@ TEST_F(IngredientEditorTest, IngredientsNumberedBeyondSixteenBitsAreEdited) {
     del->click();
     EXPECT_EQ(FindIngredientID("Unused Big"), -1);
     EXPECT_EQ(FindIngredientID("Used Big"), 40000);
+}
+
+TEST_F(IngredientEditorTest, TabLeavesTheGridForTheRowEditorUpdateAndDelete) {
+    DrinkDatabase->execute("INSERT INTO Ingredients (ID, Ingredient) VALUES (500, 'Unused Syrup')");
+    frmModifyIngredients* dialog = open();
+    QApplication::setActiveWindow(dialog);
+    choose("Unused Syrup");
+    const int row = grid->currentRow();
+    const auto focused = [&] {
+        QWidget* f = dialog->focusWidget();
+        // The editable combo box keeps the focus in its text part.
+        if (f && qobject_cast<QComboBox*>(f->parentWidget())) f = f->parentWidget();
+        return f ? f->objectName() : QString("<none>");
+    };
+    const auto press = [&](Qt::KeyboardModifiers mods) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Tab, mods);
+        QApplication::sendEvent(dialog->focusWidget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Tab, mods);
+        QApplication::sendEvent(dialog->focusWidget(), &up);
+        return focused();
+    };
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focused(), "MSFlexGrid1");
+    EXPECT_EQ(press(Qt::NoModifier), "ComboNonAlcoholic");
+    EXPECT_EQ(press(Qt::NoModifier), "CommandUpdate");
+    EXPECT_EQ(press(Qt::NoModifier), "CommandDelete");
+    EXPECT_EQ(press(Qt::NoModifier), "MSFlexGrid1") << "round to the grid";
+    EXPECT_EQ(press(Qt::ShiftModifier), "CommandDelete");
+    EXPECT_EQ(press(Qt::ShiftModifier), "CommandUpdate");
+    EXPECT_EQ(grid->currentRow(), row) << "Tab moved no cell";
 }
