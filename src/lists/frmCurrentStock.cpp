@@ -9,7 +9,7 @@
 frmCurrentStock::frmCurrentStock()
     : StockListEditor({QStringLiteral("CurrentStock"), QStringLiteral("*"), QStringLiteral("Current Stock"),
                        QStringLiteral("Ingredients in Stock:"), QStringLiteral("Print Ingredient List"),
-                       QStringLiteral("Current Stock List"), true, QSize(7425 / 15, 6870 / 15), true}) {}
+                       QStringLiteral("Ingredients Not In Stock"), true, QSize(7425 / 15, 6870 / 15), true}) {}
 
 void frmCurrentStock::afterSave() {
     if (StockChanged) InvalidateStockCaches();

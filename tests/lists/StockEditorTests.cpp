@@ -197,7 +197,9 @@ TEST_F(StockEditorTest, ShoppingWindowMovesTheShownListIntoStock) {
 
 TEST_F(StockEditorTest, EachWindowPrintsItsOwnListUnderItsTitle) {
     CommonDialogScript::queuePrinter(3);
-    Forms::get<frmCurrentStock>().cmdPrintList_Click();
+    frmCurrentStock& current = Forms::get<frmCurrentStock>();
+    const QStringList notInStock = current.lstList()->items();
+    current.cmdPrintList_Click();
     CommonDialogScript::queuePrinter(1);
     frmShoppingList& shopping = Forms::get<frmShoppingList>();
     shopping.cmdPrintList_Click();
@@ -207,8 +209,12 @@ TEST_F(StockEditorTest, EachWindowPrintsItsOwnListUnderItsTitle) {
 
     ASSERT_EQ(printed().size(), 3) << "one copy whatever the dialog asked";
     const QStringList stock = printed()[0].lines;
-    EXPECT_EQ(stock.mid(0, 3), QStringList({"", "  Current Stock List", "     Bitters"}));
-    EXPECT_EQ(stock.size(), 2 + 13) << "the ingredients not in stock";
+    // The title says what the page lists: the ingredients that are not in stock.
+    EXPECT_EQ(stock.mid(0, 2), QStringList({"", "  Ingredients Not In Stock"}));
+    QStringList listed;
+    for (const QString& line : stock.mid(2)) listed << line.mid(5);
+    EXPECT_EQ(listed, notInStock);
+    EXPECT_FALSE(listed.contains("Gin") || listed.contains("Vodka"));
     EXPECT_EQ(printed()[1].lines, QStringList({"", "  Shopping List", "     Bitters", "     Lemon Juice"}));
     EXPECT_EQ(printed()[2].lines, QStringList({"", "  Shopping List"}));
 
