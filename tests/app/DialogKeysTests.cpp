@@ -16,10 +16,12 @@
 #include "frmShoppingList.h"
 #include "frmSubmit.h"
 #include "frmUpdate.h"
+#include "HelpViewer.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -185,4 +187,26 @@ TEST_F(DialogKeysTest, TheDefaultCanMoveAtRunTime) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&w, &press);
     EXPECT_EQ(pressed, QStringList{"CancelButton"});
+}
+
+TEST_F(DialogKeysTest, EscLeavesTheHelpWindowOpen) {
+    frmMain& m = start();
+    const QString file = home() + "/help.html";
+    QFile html(file);
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<html><head><title>Help</title></head><body><a name=\"contents\">Contents</a></body></html>");
+    html.close();
+    ASSERT_TRUE(ShowHelpContents(&m, file));
+    auto* browser = m.findChild<QWidget*>("helpBrowser");
+    ASSERT_NE(browser, nullptr);
+    QPointer<QWidget> help = browser->window();
+    for (int k : {Qt::Key_Escape, Qt::Key_Return}) {
+        browser->setFocus();
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(browser, &press);
+        QApplication::processEvents();
+        ASSERT_TRUE(help) << k;
+        EXPECT_TRUE(help->isVisible()) << k;
+    }
+    help->close();
 }

@@ -1,5 +1,7 @@
 #include "HelpViewer.h"
 
+#include "DialogKeys.h"
+
 #include <QDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -20,6 +22,9 @@ bool ShowHelpContents(QWidget* owner, const QString& helpFile) {
         browser->setObjectName("helpBrowser");
         browser->setOpenExternalLinks(true);
         layout->addWidget(browser);
+        // Enter and Esc as in every window: with no cancel button, Esc
+        // leaves the help open.
+        InstallDialogKeys(window);
         QObject::connect(browser, &QTextBrowser::sourceChanged, window, [b = browser] {
             if (b->window()) b->window()->setWindowTitle(b->documentTitle());
         });
