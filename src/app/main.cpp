@@ -4,8 +4,12 @@
 #include "frmSplash.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a write past it fail with "File too
+    // large", which the writers report, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppInfo::productName());
     QApplication::setOrganizationName(AppInfo::companyName());

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <sys/resource.h>
 
 // Prints through the real printer into a PDF file, as "Print to File (PDF)"
 // does, and reads the pages back with pdftotext.
@@ -145,6 +146,56 @@ TEST_F(PdfPrintTest, APdfTheDiskCannotHoldKeepsTheOldFileAndNamesTheCause) {
         EXPECT_EQ(kept.readAll(), "old");
     }
     EXPECT_EQ(QDir(disk.dir).entryList(QDir::Files), QStringList({"drinks.pdf", "filler"})) << "no temporary file is left";
+}
+
+// A per-process file-size limit (ulimit -f) while it lives. The signal such a
+// write raises is left as the program sets it: ignored, so the write fails
+// with "File too large" instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(PdfPrintTest, AFileSizeLimitFailsTheWriteWithItsMessageAndKeepsTheOldFile) {
+    frmPrintList& w = window();
+    w.Command1_Click();
+    w.Timer1_Timer();
+    const QString pdf = printTo("drinks.pdf");
+    const QString queue = home() + "/print.que";
+    struct Case {
+        const char* button;
+        QString file;
+    };
+    for (const Case& c : {Case{"cmdPrintRegular", queue}, Case{"cmdPrintIndex", pdf}}) {
+        SCOPED_TRACE(c.button);
+        QFile old(c.file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        MsgBoxScript::shown().clear();
+        CommonDialogScript::queuePrinter(1);
+        {
+            FileSizeLimit limit(64);
+            w.findChild<QPushButton*>(c.button)->click();
+        }
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].contains("could not be written: File too large")) << messages()[0].toStdString();
+        EXPECT_TRUE(messages()[0].contains(QFileInfo(c.file).fileName())) << messages()[0].toStdString();
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old");
+        old.close();
+    }
+    EXPECT_FALSE(QDir(home()).entryList(QDir::Files).join(" ").contains("drinks.pdf.")) << "no temporary file is left";
 }
 
 class ShippedPdfPrintTest : public PdfPrintTest {
