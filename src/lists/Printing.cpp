@@ -199,7 +199,9 @@ void SetCardScale(Printer& printer) { printer.Zoom = 100; }
 
 void PrintIndexCard(Printer& printer, const MainWindow& main, const QString& name, int leadIn) {
     const ShownRecipe shown = main.shownRecipe();
+    printer.LineWidth = CardWidthInches;
     for (int i = 0; i < leadIn; ++i) printer.PrintLine(6, QStringLiteral(" "));
+    printer.KeepTogether();
     printer.PrintLine(5, name);
     for (const QString& entry : shown.ingredients) printer.PrintLine(6, entry);
     printer.PrintLine(6, QStringLiteral("Description:"));

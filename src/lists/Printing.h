@@ -63,11 +63,14 @@ void PrintQueueFile(QueueFile& windowQueue);
 // The directions broken for a card: a line ends at the first blank that
 // lies more than 75 characters past its start.
 QStringList BreakCardText(const QString& text);
+// A card's lines stay within its width from the left margin.
+constexpr double CardWidthInches = 5;
 constexpr int LeftSideLeadIn = 43;
 constexpr int RightSideLeadIn = 121;
 // Sets the printer up for a card: orientation 2 (landscape), scale 100.
 // Both last until the command's PrintRun ends.
 void SetCardOrientation(Printer& printer);
 void SetCardScale(Printer& printer);
-// One card for the drink the main window shows, under `name`.
+// One card for the drink the main window shows, under `name`. The text
+// after the lead-in is kept on one sheet.
 void PrintIndexCard(Printer& printer, const MainWindow& main, const QString& name, int leadIn);

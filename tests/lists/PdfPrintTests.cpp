@@ -79,14 +79,31 @@ protected:
         return pages;
     }
 
+    // The printed characters in order, blanks and line ends left out.
+    static QString noBlanks(const QList<Line>& lines) {
+        QString out;
+        for (const Line& l : lines) out += l.text;
+        return out.remove(' ');
+    }
+    static QString noBlanks(const QStringList& lines) {
+        QString out = lines.join(QString());
+        out.remove(QRegularExpression("\\s"));
+        return out;
+    }
+
     frmPrintList& window() { return Forms::get<frmPrintList>(); }
+    // The print window with one drink selected and its print buttons on.
+    frmPrintList& selectOnly(const QString& name) {
+        frmPrintList& w = window();
+        QListView* list = w.lstPrintDrinks();
+        list->selectionModel()->select(list->model()->index(int(w.entries().indexOf(name)), 0), QItemSelectionModel::Select);
+        w.Timer1_Timer();
+        return w;
+    }
 };
 
 TEST_F(PdfPrintTest, ListCopiesAreAllKeptInTheDialogsOrientationAfterACard) {
-    frmPrintList& w = window();
-    QListView* list = w.lstPrintDrinks();
-    list->selectionModel()->select(list->model()->index(int(w.entries().indexOf("KIR")), 0), QItemSelectionModel::Select);
-    w.Timer1_Timer();
+    frmPrintList& w = selectOnly("KIR");
 
     const QString cardFile = printTo("card.pdf");
     CommonDialogScript::queuePrinter(1);
@@ -208,32 +225,108 @@ protected:
     }
 };
 
-TEST_F(ShippedPdfPrintTest, EveryShippedDrinkPrintsOnOneLeftCardSheetInOneFile) {
+TEST_F(ShippedPdfPrintTest, EveryShippedCardKeepsItsWholeTextOnOneSheetOfA4AndLetter) {
     frmPrintList& w = window();
     w.Command1_Click();
     w.Timer1_Timer();
-    ASSERT_TRUE(w.findChild<QRadioButton*>("OptionLeftPrint")->isChecked());
-    const QString file = printTo("cards.pdf");
-    CommonDialogScript::queuePrinter(1);
-    w.findChild<QPushButton*>("cmdPrintIndex")->click();
-    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
-
     const QStringList names = w.entries();
-    const QList<Page> pages = readPdf(file);
-    ASSERT_EQ(pages.size(), names.size()) << "every card is a page of the one file, each on one sheet";
-    const double card = 5 * 72;  // points
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        const Page& p = pages[i];
-        SCOPED_TRACE(names[i].toStdString());
-        EXPECT_GT(p.width, p.height) << "landscape";
-        ASSERT_GE(p.lines.size(), 4);
-        EXPECT_EQ(p.lines.first().text, names[i].simplified()) << "the name opens the page, in list order";
-        EXPECT_TRUE(p.lines.last().text.startsWith("Glass Type:")) << "the glass line closes it";
-        EXPECT_LT(p.lines.last().yMax, p.height);
-        // The lead-in puts the name well down the sheet, the same on every card.
-        EXPECT_NEAR(p.lines.first().yMin, pages[0].lines.first().yMin, 0.01);
-        EXPECT_LE(77 * p.pitch, card) << "77 characters fit the card's 5 inches";
-        for (const Line& l : p.lines) EXPECT_LE(l.xMax - p.lines.first().xMin, card + 4 * p.pitch) << l.text.toStdString();
+    struct Case {
+        const char* side;
+        QPageSize::PageSizeId paper;
+    };
+    for (const Case& c : {Case{"OptionLeftPrint", QPageSize::A4}, Case{"OptionLeftPrint", QPageSize::Letter},
+                          Case{"OptionRightPrint", QPageSize::A4}, Case{"OptionRightPrint", QPageSize::Letter}}) {
+        SCOPED_TRACE(QString("%1 on %2").arg(c.side, QPageSize::name(c.paper)).toStdString());
+        w.findChild<QRadioButton*>(c.side)->setChecked(true);
+        const bool right = QString(c.side) == "OptionRightPrint";
+        // The cards' lines as printed, to compare the sheets with.
+        PrinterScript::install();
+        CommonDialogScript::queuePrinter(1);
+        w.cmdPrintIndex_Click();
+        const QList<PrintedDocument> cards = printed();
+        useRealPrinter();
+        SystemQPrinter().setPageSize(QPageSize(c.paper));
+        ASSERT_EQ(cards.size(), names.size());
+
+        const QString file = printTo("cards.pdf");
+        CommonDialogScript::queuePrinter(1);
+        w.findChild<QPushButton*>("cmdPrintIndex")->click();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+        const QList<Page> pages = readPdf(file);
+        ASSERT_EQ(pages.size(), names.size()) << "each card is one sheet of the one file";
+        int belowMiddle = 0;
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            const Page& p = pages[i];
+            SCOPED_TRACE(names[i].toStdString());
+            EXPECT_GT(p.width, p.height) << "landscape";
+            ASSERT_GE(p.lines.size(), 4);
+            const Line& name = p.lines.first();
+            EXPECT_EQ(name.text, names[i].simplified()) << "the name opens the sheet, in list order";
+            EXPECT_TRUE(p.lines.last().text.startsWith("Glass Type:")) << "the glass line closes it";
+            EXPECT_LT(p.lines.last().yMax, p.height);
+            EXPECT_EQ(noBlanks(p.lines), noBlanks(cards[i].lines)) << "every character of the card is printed";
+            // Lines stay within the card's 5 inches from the margin (the
+            // name stands at column 5).
+            const double margin = name.xMin - 4 * p.pitch;
+            for (const Line& l : p.lines) EXPECT_LE(l.xMax - margin, 5 * 72 + 0.5) << l.text.toStdString();
+            if (right) {
+                EXPECT_LT(name.yMin, p.height / 8) << "the right side's text stands at the top";
+            } else if (name.yMin > p.height / 2) {
+                ++belowMiddle;
+            }
+        }
+        // The left side's lead-in puts the text below the middle, unless the
+        // text is too long for the room left there.
+        if (!right) {
+            EXPECT_GT(belowMiddle, pages.size() * 9 / 10);
+        }
     }
-    EXPECT_GT(pages[0].lines.first().yMin, pages[0].height / 2);
+}
+
+TEST_F(PdfPrintTest, LinesWiderThanThePageOrTheCardGoOnAtTheNextLine) {
+    const QString longName = "Very " + QString("Very ").repeated(32) + "Long Syrup";  // 175 characters
+    DrinkDatabase->execute(QString("INSERT INTO Ingredients (ID, Ingredient) VALUES (500, '%1')").arg(longName));
+    const QString word = QString("Stir").repeated(30);  // one word of 120 characters
+    addDrink("LONG LINES", "Shake well, then " + word + " and serve.", {{"1 oz", longName}, {"2 oz", "Gin"}});
+    frmPrintList& w = selectOnly("LONG LINES");
+
+    // The list, on A4 portrait: its widest lines continue below.
+    const QString listFile = printTo("list.pdf");
+    CommonDialogScript::queuePrinter(1);
+    w.cmdPrintRegular_Click();
+    QList<Page> pages = readPdf(listFile);
+    ASSERT_EQ(pages.size(), 1);
+    QStringList queued = QString::fromLatin1(queueBytes()).split("\r\n");
+    EXPECT_EQ(noBlanks(pages[0].lines), noBlanks(queued)) << "nothing is lost at the edge";
+    double right = 0;
+    for (const Line& l : pages[0].lines) right = std::max(right, l.xMax);
+    EXPECT_LT(right, pages[0].width);
+    const auto lineWith = [](const Page& p, const QString& text) {
+        for (qsizetype i = 0; i < p.lines.size(); ++i)
+            if (p.lines[i].text.contains(text)) return i;
+        return qsizetype(-1);
+    };
+    const qsizetype syrup = lineWith(pages[0], "Long Syrup");
+    const qsizetype amount = lineWith(pages[0], "1 oz Very");
+    ASSERT_GE(amount, 0);
+    EXPECT_GT(syrup, amount) << "the ingredient goes on below";
+    EXPECT_NEAR(pages[0].lines[syrup].xMin, pages[0].lines[amount].xMin, 0.5) << "under the line's start";
+
+    // The same drink on a card: within 5 inches, the long word cut at the edge.
+    PrinterScript::install();
+    CommonDialogScript::queuePrinter(1);
+    w.cmdPrintIndex_Click();
+    ASSERT_EQ(printed().size(), 1);
+    const QStringList card = printed()[0].lines;
+    useRealPrinter();
+    const QString cardFile = printTo("card.pdf");
+    CommonDialogScript::queuePrinter(1);
+    w.cmdPrintIndex_Click();
+    pages = readPdf(cardFile);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(noBlanks(pages[0].lines), noBlanks(card));
+    const double margin = pages[0].lines.first().xMin - 4 * pages[0].pitch;
+    for (const Line& l : pages[0].lines) EXPECT_LE(l.xMax - margin, 5 * 72 + 0.5) << l.text.toStdString();
+    EXPECT_GE(lineWith(pages[0], "StirStir"), 0);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
 }

@@ -10,14 +10,16 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
 // The printer's font: fixed pitch, so that character columns line up, at
-// 17 characters an inch, so that a card's 77-character lines (82 columns
-// with the indent) stay within its 5 inches and a left-side card of 16
-// lines after its 43-line lead-in stays on one landscape sheet.
+// 17 characters an inch, so that a card's 5 inches hold 85 columns (its
+// directions break after 77 characters or more, at column 6) and a
+// left-side card's text after its 43-line lead-in fits a landscape sheet.
 constexpr double CharactersPerInch = 17;
 
 // Paints each line on the printer the dialog last configured. Printed to a
@@ -26,20 +28,23 @@ constexpr double CharactersPerInch = 17;
 class PaintingPrinter : public Printer {
 protected:
     void printLine(const QList<Piece>& pieces) override {
-        if (!painter_) begin();
-        if (pageBreak_) nextDocumentPage();
-        if (y_ + lineHeight_ > pageHeight_ && y_ > 0) {
-            if (!device().newPage()) fail(QStringLiteral("the printer refused a new page"));
-            y_ = 0;
+        ready();
+        for (const QString& line : fitToWidth(flatten(pieces))) {
+            if (keeping_)
+                kept_ << line;
+            else
+                paint(line);
         }
-        for (const Piece& p : pieces)
-            painter_->drawText(QPointF((p.column - 1) * charWidth_, y_ + ascent_), p.text);
-        y_ += lineHeight_;
+    }
+
+    void keepTogether() override {
+        ready();
+        keeping_ = true;
     }
 
     void endDocument() override {
-        if (!painter_) begin();
-        if (pageBreak_) nextDocumentPage();
+        ready();
+        paintKept();
         // The next document of a run printed to a file goes into the same
         // file, after this one.
         if (inRun_ && pdf_) {
@@ -67,7 +72,81 @@ protected:
     }
 
 private:
-    QPagedPaintDevice& device() {
+    void ready() {
+        if (!painter_) begin();
+        if (pageBreak_) nextDocumentPage();
+    }
+
+    // The columns a line may fill: the page's width, or less where
+    // LineWidth asks for it.
+    int columns() const {
+        double width = pageWidth_;
+        if (LineWidth > 0) width = std::min(width, LineWidth * device().logicalDpiX() / scale_);
+        return std::max(1, int(width / charWidth_ + 1e-6));
+    }
+
+    // A line too wide for the page goes on at the next line, under the
+    // column where its text begins; it breaks after its last blank that
+    // fits, or at the edge where a word is longer than the line.
+    QStringList fitToWidth(QString line) const {
+        const qsizetype width = columns();
+        if (line.size() <= width) return {line};
+        qsizetype indent = 0;
+        while (indent < line.size() && line.at(indent) == QLatin1Char(' ')) ++indent;
+        if (indent >= width / 2) indent = 0;
+        QStringList out;
+        while (line.size() > width) {
+            qsizetype start = 0;
+            while (start < line.size() && line.at(start) == QLatin1Char(' ')) ++start;
+            qsizetype cut = line.lastIndexOf(QLatin1Char(' '), width);
+            qsizetype next = cut + 1;
+            if (cut <= start) cut = next = width;
+            out << line.left(cut);
+            const QString rest = line.mid(next);
+            // Blanks past the edge carry nothing.
+            if (rest.trimmed().isEmpty()) return out;
+            line = QString(indent, QLatin1Char(' ')) + rest;
+        }
+        out << line;
+        return out;
+    }
+
+    void paint(const QString& line) {
+        qsizetype lead = 0;
+        while (lead < line.size() && line.at(lead) == QLatin1Char(' ')) ++lead;
+        const bool blank = lead == line.size();
+        if (y_ + lineHeight_ > pageHeight_ && y_ > 0) {
+            // A sheet is never fed out empty: blank lines past its foot are
+            // dropped, and the text after them begins at its top.
+            if (inked_)
+                newPage();
+            else if (blank)
+                return;
+            y_ = 0;
+        }
+        if (!blank) {
+            painter_->drawText(QPointF(lead * charWidth_, y_ + ascent_), line.mid(lead));
+            inked_ = true;
+        }
+        y_ += lineHeight_;
+    }
+
+    void paintKept() {
+        keeping_ = false;
+        const double need = kept_.size() * lineHeight_;
+        if (y_ > 0 && y_ + need > pageHeight_ && need <= pageHeight_) {
+            if (inked_) newPage();
+            y_ = 0;
+        }
+        for (const QString& line : std::exchange(kept_, {})) paint(line);
+    }
+
+    void newPage() {
+        if (!device().newPage()) fail(QStringLiteral("the printer refused a new page"));
+        inked_ = false;
+    }
+
+    QPagedPaintDevice& device() const {
         if (pdf_) return *pdf_;
         return SystemQPrinter();
     }
@@ -86,6 +165,9 @@ private:
         // dialog chose holds for the next print.
         SystemQPrinter().setPageLayout(dialogLayout_);
         pageBreak_ = false;
+        keeping_ = false;
+        kept_.clear();
+        inked_ = false;
         y_ = 0;
     }
 
@@ -134,20 +216,24 @@ private:
     void startPage() {
         QPagedPaintDevice& dev = device();
         const double scale = Zoom > 0 ? Zoom / 100.0 : 1.0;
+        scale_ = scale;
         painter_->resetTransform();
         painter_->scale(scale, scale);
         const QFontMetricsF metrics(painter_->font(), &dev);
         lineHeight_ = metrics.lineSpacing();
         ascent_ = metrics.ascent();
         charWidth_ = metrics.horizontalAdvance(QLatin1Char('0'));
-        pageHeight_ = dev.pageLayout().paintRectPixels(dev.logicalDpiY()).height() / scale;
+        const QRect paintRect = dev.pageLayout().paintRectPixels(dev.logicalDpiY());
+        pageHeight_ = paintRect.height() / scale;
+        pageWidth_ = paintRect.width() / scale;
+        inked_ = false;
         y_ = 0;
     }
 
     void nextDocumentPage() {
         pageBreak_ = false;
         applySettings();
-        if (!device().newPage()) fail(QStringLiteral("the printer refused a new page"));
+        newPage();
         startPage();
     }
 
@@ -164,7 +250,12 @@ private:
     QString pdfPath_;
     QPageLayout dialogLayout_;
     bool inRun_ = false, pageBreak_ = false;
-    double y_ = 0, lineHeight_ = 0, ascent_ = 0, charWidth_ = 0, pageHeight_ = 0;
+    // Lines held by KeepTogether until the document ends.
+    bool keeping_ = false;
+    QStringList kept_;
+    // Something visible is on the current page.
+    bool inked_ = false;
+    double y_ = 0, lineHeight_ = 0, ascent_ = 0, charWidth_ = 0, pageHeight_ = 0, pageWidth_ = 0, scale_ = 1;
 };
 
 class RecordingPrinter : public Printer {
@@ -232,6 +323,11 @@ void Printer::PrintLine(int tab, const QString& text) {
     EndLine();
 }
 
+void Printer::KeepTogether() {
+    if (!line_.isEmpty()) EndLine();
+    keepTogether();
+}
+
 void Printer::EndDoc() {
     if (!line_.isEmpty()) EndLine();
     column_ = 1;
@@ -259,6 +355,7 @@ PrintRun::~PrintRun() {
     }
     printer_.Orientation = 0;
     printer_.Zoom = 100;
+    printer_.LineWidth = 0;
 }
 
 void PrintRun::Finish() {
@@ -288,6 +385,7 @@ void install() {
     s.printer.lines.clear();
     s.printer.Orientation = 0;
     s.printer.Zoom = 100;
+    s.printer.LineWidth = 0;
 }
 void uninstall() { script().on = false; }
 bool installed() { return script().on; }

@@ -21,6 +21,11 @@ public:
     // a later print gets what its own dialog chose.
     int Orientation = 0;
     int Zoom = 100;
+    // How far a line may reach from the left margin, in inches (0: the
+    // page's width). A longer line goes on at the next line, under its
+    // text's start, so that nothing is lost at the edge. Lasts like the
+    // two settings above.
+    double LineWidth = 0;
 
     void Tab(int n);
     // Text at the current column; a line break inside the text ends the line.
@@ -31,6 +36,10 @@ public:
     // Ends the document and sends it to the printer as one job. A document
     // with nothing printed yet is still one (empty) job.
     void EndDoc();
+    // The lines from here to the end of the document go on one page: when
+    // they do not fit below what is printed, they begin at the top of the
+    // next page (or of this one, when it has nothing on it yet).
+    void KeepTogether();
     int column() const { return column_; }
 
 protected:
@@ -46,6 +55,7 @@ protected:
     // A line is complete (it may be empty).
     virtual void printLine(const QList<Piece>& pieces) = 0;
     virtual void endDocument() = 0;
+    virtual void keepTogether() {}
 
     // The line as plain text: each piece at its column, blanks before it.
     static QString flatten(const QList<Piece>& pieces);
