@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -80,6 +81,7 @@ private:
     // The columns a line may fill: the page's width, or less where
     // LineWidth asks for it.
     int columns() const {
+        if (charWidth_ <= 0) return std::numeric_limits<int>::max();
         double width = pageWidth_;
         if (LineWidth > 0) width = std::min(width, LineWidth * device().logicalDpiX() / scale_);
         return std::max(1, int(width / charWidth_ + 1e-6));
