@@ -42,7 +42,7 @@ protected:
         auto* w = qobject_cast<W*>(watched);
         if (w && event->type() == QEvent::Show && act_) {
             QPointer<W> shown(w);
-            QTimer::singleShot(0, this, [this, shown, act = std::exchange(act_, nullptr)] {
+            QTimer::singleShot(0, this, [shown, act = std::exchange(act_, nullptr)] {
                 if (shown) act(*shown);
             });
         }
