@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)ParseReleaseDate(item.date);
             (void)ParseLastUpdate(item.date);
             (void)IsPlainFileName(item.file);
-            (void)ParseCount(item.count);
+            (void)CountText(item.count);
+            if (const std::optional<QDate> d = ParseLastUpdate(item.date)) (void)ExchangeDateText(*d);
         }
     } catch (const RuntimeError&) {
     }

@@ -88,10 +88,10 @@ void Pause(qint32 Seconds) {
     }
 }
 
-bool CheckInternet() {
+bool CheckInternet(const std::function<bool()>& waiting) {
     try {
         // The page answers "0"; a few bytes tell.
-        return UrlReader::readText(ProgramSettings::exchangeBaseUrl() + "/SD/CheckInternet.asp", 60, 16) == "0";
+        return UrlReader::readBytes(ProgramSettings::exchangeBaseUrl() + "/SD/CheckInternet.asp", 60, 16, waiting) == "0";
     } catch (...) {
         return false;
     }

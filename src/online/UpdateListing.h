@@ -17,22 +17,38 @@ struct ListingItem {
 // `date`, `file` or `count` element fails the read.
 QList<ListingItem> ReadUpdateListing(const XmlDocument& doc);
 
-// A release date of the listing, as the system's date conversion takes it:
-// month/day/year with a two- or four-digit year ("6/30/03", "12/31/2003";
-// two-digit years 00-29 are 2000-2029, 30-99 are 1930-1999) and an optional
-// time of day ("10:30", "10:30:00 AM"); ISO 8601 dates and date-times;
-// English month names ("June 30, 2003", "30 Jun 2003"), with an optional time
-// of day; or `locale`'s short date format. Nothing when it is no date.
-std::optional<QDateTime> ParseReleaseDate(const QString& text, const QLocale& locale = QLocale::system());
-// The stored "lastUpdate": read in `locale`'s short date format with a
-// four-digit year, as ShortDateText writes it, else as a release date (the
-// month-first texts of earlier runs and the program's default).
-std::optional<QDate> ParseLastUpdate(const QString& text, const QLocale& locale = QLocale::system());
-// `locale`'s short date format, with the year in four digits.
-QString ShortDateText(const QDate& date, const QLocale& locale = QLocale::system());
-// A listed `count`: a finite number no larger than a grid cell shows as a
-// plain count. Nothing when it does not convert.
-std::optional<double> ParseCount(const QString& text);
+// A release date of the listing, as the system's date conversion takes it,
+// the same way in every locale: month/day/year with a two- or four-digit
+// year ("6/30/03", "12/31/2003"; two-digit years 00-29 are 2000-2029, 30-99
+// are 1930-1999) and an optional time of day ("10:30", "10:30:00 AM");
+// day.month.year ("02.03.2024" is 2 March); year/month/day; ISO 8601 dates
+// and date-times; English month names ("June 30, 2003", "30 Jun 2003"), with
+// an optional time of day; else `locale`'s short date format. Nothing when it
+// is no date.
+std::optional<QDateTime> ParseReleaseDate(const QString& text, const QLocale& locale = QLocale());
+
+// The stored "lastUpdate" means one day in every locale: it is kept as
+// year-month-day (StoredDateText). Earlier versions wrote the short date of
+// whatever locale they ran in; those texts are read by their form, whatever
+// the locale now: year-first and dotted texts are never month-first; a slash
+// text with a number above 12 tells its order; where both numbers are 10 to
+// 12 ("11/12/2026") the form cannot tell, and the earlier day is taken (an
+// update may come again, its drinks then skipped by name, but none is lost);
+// a text that `locale` writes in one order only is read so; else zero-padded
+// ones ("05/03/2026") are day-first and unpadded ones ("3/5/2026", "6/30/03")
+// month-first.
+std::optional<QDate> ParseLastUpdate(const QString& text, const QLocale& locale = QLocale());
+// "2026-03-05": how a completed update's day is stored.
+QString StoredDateText(const QDate& date);
+// "3/5/2026": the day as the exchange reads it in the listing request,
+// month first with a four-digit year, as the program's default date is.
+QString ExchangeDateText(const QDate& date);
+
+// What the grid shows for a listed `count`: a number as its plain decimal
+// text ("1,000" and "3,5" read in `locale` too); a number too large to show
+// so ("1e20", 400 digits) as listed, since the count is only shown. Nothing
+// when the text is no number at all.
+std::optional<QString> CountText(const QString& text, const QLocale& locale = QLocale());
 
 // Whether a listed `file` may name a file of the program folder: not empty,
 // no path separator or drive colon, not "." or "..".

@@ -2,8 +2,8 @@
 
 #include "AppInfo.h"
 #include "CodePage.h"
+#include "ConnectionWait.h"
 #include "CurrentDrink.h"
-#include "DBLib.h"
 #include "Drinks.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
@@ -11,11 +11,13 @@
 #include "MainServices.h"
 #include "MainWindow.h"
 #include "ModuleRegistry.h"
+#include "MsgBox.h"
 #include "ProgramSettings.h"
 #include "RuntimeError.h"
 #include "SchemeColors.h"
 #include "Skip.h"
 #include "StatusBar.h"
+#include "Submission.h"
 #include "frmUpdate.h"
 #include "ui_frmSubmit.h"
 
@@ -40,7 +42,13 @@ QString encodeBytes(const QString& Text, Piece piece) {
     return out;
 }
 
-// The drink ID as the database stores it, bound to the statements.
+// What a peer said, fit to be shown: no control characters.
+QString shown(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() < 32 || c.unicode() == 127) c = QLatin1Char('?');
+    return out;
+}
 }  // namespace
 
 frmSubmit::frmSubmit() : ui(std::make_unique<Ui::frmSubmit>()) {
@@ -56,7 +64,8 @@ frmSubmit::frmSubmit() : ui(std::make_unique<Ui::frmSubmit>()) {
     connect(ui->OKButton, &QPushButton::clicked, this, Guard([this] { OKButton_Click(); }));
     connect(ui->CancelButton, &QPushButton::clicked, this, Guard([this] { CancelButton_Click(); }));
     connect(&Winsock1, &Socket::Connect, this, Guard([this] { Winsock1_Connect(); }));
-    connect(&Winsock1, &Socket::Sent, this, Guard([this] { SubmissionDone(); }));
+    connect(&Winsock1, &Socket::Answered, this,
+            [this](const QByteArray& statusLine) { RunGuarded([&] { SubmissionAnswered(statusLine); }); });
     connect(&Winsock1, &Socket::Failed, this,
             [this](const QString& reason) { RunGuarded([&] { SubmissionFailed(reason); }); });
 
@@ -94,13 +103,21 @@ void frmSubmit::Form_Activate() {
 }
 
 void frmSubmit::OKButton_Click() {
-    if (!CheckInternet()) {
+    // Nothing but Esc and the close box while the check waits; either ends
+    // the offer as the close box does, storing nothing.
+    ui->OKButton->setEnabled(false);
+    ui->CancelButton->setEnabled(false);
+    ui->StatusBar1->setPanelText(1, "Connecting to the drink database, please wait....");
+    QPointer<frmSubmit> self(this);
+    const ConnectionCheck check = CheckConnectionFrom(this);
+    if (!self) return;
+    if (check != ConnectionCheck::Reachable) {
         // The box runs the event loop: the dialog may be gone when it returns.
-        QPointer<frmSubmit> self(this);
-        ShowConnectionFailure();
+        if (check == ConnectionCheck::Unreachable) ShowConnectionFailure();
         if (self) Forms::Unload(this);
         return;
     }
+    ui->OKButton->setEnabled(true);
     ui->OKButton->setVisible(false);
     ui->CancelButton->setEnabled(false);
     ui->StatusBar1->setPanelText(1, "Exporting drink to text file.");
@@ -114,7 +131,7 @@ void frmSubmit::OKButton_Click() {
     }
     ui->StatusBar1->setPanelText(1, "Sending File to " + AppInfo::companyName());
     SavePreferences();
-    // The outcome is known only once the request has been written whole.
+    // The outcome is known only once the exchange has answered.
     if (document.contains(QLatin1String("<ingredient>"))) SendDrinkXml(document);
     else SubmissionDone();
 }
@@ -125,10 +142,20 @@ void frmSubmit::SubmissionDone() {
     MarkDrinkSubmitted();
 }
 
+void frmSubmit::SubmissionAnswered(const QByteArray& statusLine) {
+    if (IsSuccessStatus(statusLine)) SubmissionDone();
+    else SubmissionFailed("The drink database answered \"" + shown(QString::fromLatin1(statusLine)) + "\".");
+}
+
 void frmSubmit::SubmissionFailed(const QString& reason) {
     // The drink stays unsubmitted, so the menu offers it again.
-    ui->StatusBar1->setPanelText(1, "The drink could not be sent (" + reason + "). Please try again later.");
+    ui->StatusBar1->setPanelText(1, "The drink could not be sent.");
     endSubmission();
+    // Last: the box runs the event loop, and the dialog may go meanwhile.
+    QString why = shown(reason);
+    if (!why.endsWith('.')) why += '.';
+    MsgBox("The drink could not be sent: " + why + "\r\n\r\nIt is not marked as submitted. Please try again later.",
+           vbOKOnly, "Drink Submission");
 }
 
 void frmSubmit::endSubmission() {
@@ -152,6 +179,9 @@ QString frmSubmit::XMLEncodeEx(const QString& Text, const QString& vstrAmpChar) 
         else if (b == '<') out += vstrAmpChar + "lt;";
         // "]]>" may not stand in XML text; every other ">" stays as it is.
         else if (b == '>' && out.endsWith(QLatin1String("]]"))) out += vstrAmpChar + "gt;";
+        // XML 1.0 holds no control character but tab, line feed and carriage
+        // return, not even as a reference: the others are left out.
+        else if (b < 32 && b != 9 && b != 10 && b != 13) return;
         else if (b < 32 || b > 127) out += vstrAmpChar + "#" + QString::number(b) + ";";
         else out += QChar(b);
     });
@@ -210,6 +240,4 @@ QByteArray frmSubmit::SubmissionRequest(const QString& document) {
 
 void frmSubmit::Winsock1_Connect() { Winsock1.sendData(SubmissionRequest(SubmissionText)); }
 
-void frmSubmit::MarkDrinkSubmitted() {
-    ExecuteSQL("UPDATE Drinks SET Submitted = 1 WHERE ID = ?", {qlonglong(SubmissionDrinkID)});
-}
+void frmSubmit::MarkDrinkSubmitted() { ::MarkDrinkSubmitted(qint64(SubmissionDrinkID)); }

@@ -22,7 +22,7 @@ public:
     qint32 SubmissionDrinkID = 0;
     QString SubmissionText;
     Socket Winsock1;
-    // How long connecting and writing the request may take.
+    // How long connecting, writing the request and awaiting the answer may take.
     int SendTimeoutMs = 60000;
 
     void Form_Load();
@@ -30,9 +30,14 @@ public:
     void OKButton_Click();
     void CancelButton_Click();
     void Winsock1_Connect();
-    // The request has been written whole: the drink is marked submitted.
+    // The request has been written whole and the exchange has answered with
+    // the status line given: a success marks the drink submitted.
+    void SubmissionAnswered(const QByteArray& statusLine);
+    // The exchange took the drink (or there was nothing to send): thanks,
+    // and the drink is marked submitted.
     void SubmissionDone();
-    // Refused, reset or timed out: the drink stays as it was.
+    // Refused, reset, closed, timed out or answered with a failure: said in a
+    // box, and the drink stays as it was.
     void SubmissionFailed(const QString& reason);
     void SavePreferences();
     QString BuildDrinkXml();

@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "CodePage.h"
+#include "ConnectionWait.h"
 #include "DialogKeys.h"
 #include "DrinkImport.h"
 #include "FormHelpers.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QKeyEvent>
 #include <QDesktopServices>
@@ -38,7 +40,7 @@ constexpr int RequestTimeout = 300;  // seconds, every request of the run
 
 QString connectionFailure() {
     return QStringLiteral(
-        "This may have occured for a couple of reasons: \r\n* You are not connected to the Internet\r\n"
+        "This may have occurred for a couple of reasons: \r\n* You are not connected to the Internet\r\n"
         "* We may be having technical difficulties\r\n\r\nPlease verify your Internet connection and try again later.");
 }
 
@@ -117,8 +119,10 @@ PanelStatusBar* frmUpdate::StatusBar1() const { return ui->StatusBar1; }
 
 void frmUpdate::Form_Load() {
     if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
+    // A value that reads as no date counts as missing: no run must fail on it for ever.
     const QString last = GetRegistryValue(SettingsKey(), "lastUpdate").toString();
-    if (Trim(last).isEmpty()) SetRegistryValue(SettingsKey(), "lastUpdate", AppInfo::comments(), REG_SZ);
+    if (Trim(last).isEmpty() || !ParseLastUpdate(last))
+        SetRegistryValue(SettingsKey(), "lastUpdate", AppInfo::comments(), REG_SZ);
 
     QTableWidget* grid = ui->MSFlexGrid1;
     grid->setHorizontalHeaderLabels({"Status", "Release Date", "Drinks", ""});
@@ -140,10 +144,23 @@ void frmUpdate::showEvent(QShowEvent* e) {
 }
 
 void frmUpdate::Form_Activate() {
-    if (CheckInternet()) return;
+    // The run starts only after the check: its timer waits meanwhile.
+    const int left = UpdateTimer.isActive() ? UpdateTimer.remainingTime() : -1;
     UpdateTimer.stop();
+    QElapsedTimer waited;
+    waited.start();
+    ui->cmdOK->setEnabled(false);
+    setStatus("Connecting to the drink database, please wait....");
     QPointer<frmUpdate> self(this);
-    ShowConnectionFailure();
+    const ConnectionCheck check = CheckConnectionFrom(this);
+    if (!self) return;
+    ui->cmdOK->setEnabled(true);
+    setStatus(QString());
+    if (check == ConnectionCheck::Reachable) {
+        if (left >= 0) UpdateTimer.start(int(qMax<qint64>(0, left - waited.elapsed())));
+        return;
+    }
+    if (check == ConnectionCheck::Unreachable) ShowConnectionFailure();
     if (self) Forms::Unload(this);
 }
 
@@ -215,10 +232,13 @@ void frmUpdate::checkStop() const {
 }
 
 void frmUpdate::runUpdate() {
-    const QString lastText = GetRegistryValue(SettingsKey(), "lastUpdate").toString();
+    // The stored day, whatever locale wrote it; one that reads as no date
+    // is the program's first date, so that every update is offered.
+    const QDate last = ParseLastUpdate(GetRegistryValue(SettingsKey(), "lastUpdate").toString())
+                           .value_or(ParseLastUpdate(AppInfo::comments()).value_or(QDate(2003, 6, 30)));
     // Replies are read as text of the Western code page, no longer than a document may be.
-    const QString listing = CodePage::toUnicode(request("/SD/GetDrinkUpdates.asp?hash_code=" +
-                                                        ProgramSettings::hashCode() + "&last_update=" + lastText));
+    const QString listing = CodePage::toUnicode(request("/SD/GetDrinkUpdates.asp?hash_code=" + ProgramSettings::hashCode() +
+                                                        "&last_update=" + ExchangeDateText(last)));
     const QString version = CodePage::toUnicode(request("/SD/PVversion.txt"));
 
     const QString expected = AppInfo::productName() + " " + QString::number(AppInfo::major()) + "." +
@@ -246,16 +266,14 @@ void frmUpdate::runUpdate() {
     writeFile(listingFile, CodePage::fromUnicode(listing) + "\r\n");
     UpdateDocument.load(listingFile);
 
-    const std::optional<QDate> last = ParseLastUpdate(lastText);
-    if (!last) throw RuntimeError(Err::TypeMismatch, QStringLiteral("The date of the last update '%1' is not a date.").arg(lastText));
-    const QDateTime lastTime(*last, QTime(0, 0));
+    const QDateTime lastTime(last, QTime(0, 0));
     QTableWidget* grid = ui->MSFlexGrid1;
     QStringList queued;
     for (const ListingItem& item : ReadUpdateListing(UpdateDocument)) {
         const std::optional<QDateTime> date = ParseReleaseDate(item.date);
         if (!date) throw RuntimeError(Err::TypeMismatch, QStringLiteral("The release date '%1' is not a date.").arg(item.date));
         if (!(*date > lastTime)) continue;
-        const std::optional<double> count = ParseCount(item.count);
+        const std::optional<QString> count = CountText(item.count);
         if (!count) throw RuntimeError(Err::TypeMismatch, QStringLiteral("The drink count '%1' is not a number.").arg(item.count));
         // The name only picks the address requested; a name that could leave
         // the server's folder is not queued, nor one listed twice.
@@ -265,7 +283,7 @@ void frmUpdate::runUpdate() {
         grid->insertRow(row);
         setCell(row, 0, "Queued For Download");
         setCell(row, 1, item.date);
-        setCell(row, 2, QString::number(*count, 'g', 15));
+        setCell(row, 2, *count);
         setCell(row, 3, item.file);
     }
     grid->repaint();
@@ -304,8 +322,19 @@ void frmUpdate::runUpdate() {
     }
     rowInWork_ = -1;
 
+    // Completed only once its day is stored: otherwise the next run offers
+    // the same updates again, and the user is told so.
+    if (!SetRegistryValue(SettingsKey(), "lastUpdate", StoredDateText(Today()()), REG_SZ)) {
+        const QString why = RegistryWriteFailure();
+        setStatus("Drinks added; the date of this update could not be saved.");
+        MsgBox(QStringLiteral("The drink updates were added, but the date of this update could not be saved: %1 cannot be "
+                              "written%2. The next update will offer them again.")
+                   .arg(QDir::toNativeSeparators(RegistryKeyFile(SettingsKey())),
+                        why.isEmpty() ? QString() : " (" + why + ")"),
+               vbOKOnly, AppInfo::productName() + " Update");
+        return;
+    }
     setStatus("Drink Database Completed.  Enjoy!");
-    SetRegistryValue(SettingsKey(), "lastUpdate", ShortDateText(QDate::currentDate()), REG_SZ);
 }
 
 void frmUpdate::cmdOK_Click() {
@@ -343,6 +372,11 @@ bool frmUpdate::CheckForDuplicateDrink(const QString& DrinkName) { return ::Chec
 double frmUpdate::GetNextDrinkID() { return ::GetNextDrinkID(); }
 qint32 frmUpdate::GetIngredientID(const XmlNode& ingredientNode) { return ::GetIngredientID(ingredientNode); }
 void frmUpdate::DestroyFile(const QString& sFile) { ::DestroyFile(sFile); }
+
+std::function<QDate()>& frmUpdate::Today() {
+    static std::function<QDate()> today = [] { return QDate::currentDate(); };
+    return today;
+}
 
 std::function<void(const QString&)>& frmUpdate::ShellOpen() {
     static std::function<void(const QString&)> open = [](const QString& file) {

@@ -2,6 +2,7 @@
 #include "DrinkDocument.h"
 #include "Forms.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QTimer>
 #include <functional>
@@ -47,6 +48,8 @@ public:
                                 const QString& sDirectory, qint32 nShowCmd);
     // What the shell does with a file or address; tests replace it.
     static std::function<void(const QString& file)>& ShellOpen();
+    // The day a completed run records; tests replace it.
+    static std::function<QDate()>& Today();
 
     QTableWidget* MSFlexGrid1() const;
     QPushButton* cmdOK() const;

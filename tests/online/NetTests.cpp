@@ -8,22 +8,28 @@
 
 namespace {
 // Redirects by path: /hop/N goes on to /hop/N-1, /hop/0 answers; /away goes
-// to another loopback host; /big is a long reply.
-FakeHttpServer::Response answer(const QString& path, int port) {
+// to another loopback host, /port to another port of this one, /https to
+// https here; /big is a long reply.
+FakeHttpServer::Response answer(const QString& path, int port, int otherPort) {
     if (path.startsWith("/hop/")) {
         const int n = path.mid(5).toInt();
         if (n == 0) return {200, "arrived", {}};
         return {302, {}, "Location: /hop/" + QByteArray::number(n - 1) + "\r\n"};
     }
     if (path == "/away") return {302, {}, "Location: http://127.0.0.2:" + QByteArray::number(port) + "/hop/0\r\n"};
+    if (path == "/port") return {302, {}, "Location: http://127.0.0.1:" + QByteArray::number(otherPort) + "/hop/0\r\n"};
+    if (path == "/https") return {302, {}, "Location: https://127.0.0.1:" + QByteArray::number(port) + "/hop/0\r\n"};
+    if (path == "/absolute") return {302, {}, "Location: HTTP://127.0.0.1:" + QByteArray::number(port) + "/hop/0\r\n"};
     if (path == "/big") return {200, QByteArray(4 * 1024 * 1024, '0'), {}};
     return {404, "missing", {}};
 }
 }  // namespace
 
-TEST(UrlReaderTest, RepliesAreBoundedAndRedirectsStayOnTheHost) {
+TEST(UrlReaderTest, RepliesAreBoundedAndRedirectsStayOnTheSchemeHostAndPort) {
+    FakeHttpServer other(FakeHttpServer::Reply([](const QString&) { return QByteArray("elsewhere"); }));
     int port = 0;
-    FakeHttpServer server(FakeHttpServer::Responder([&port](const QString& path) { return answer(path, port); }));
+    FakeHttpServer server(
+        FakeHttpServer::Responder([&port, &other](const QString& path) { return answer(path, port, other.port()); }));
     port = server.port();
     const QString base = server.baseUrl();
 
@@ -32,6 +38,9 @@ TEST(UrlReaderTest, RepliesAreBoundedAndRedirectsStayOnTheHost) {
         {"/hop/3", 100, "arrived", false},  // a few redirects on the same host
         {"/hop/4", 100, {}, true},          // too many
         {"/away", 100, {}, true},           // another host
+        {"/port", 100, {}, true},           // another port of the same host
+        {"/https", 100, {}, true},          // another scheme
+        {"/absolute", 100, "arrived", false},  // the same place, written out
         {"/big", 1024, {}, true},           // longer than allowed
         {"/big", UrlReader::DefaultMaxBytes, {}, true},
         {"/missing", 100, {}, true},
@@ -48,6 +57,7 @@ TEST(UrlReaderTest, RepliesAreBoundedAndRedirectsStayOnTheHost) {
         EXPECT_EQ(body, c.body) << c.path.toStdString();
     }
     EXPECT_TRUE(server.requests().filter("127.0.0.2").isEmpty());
+    EXPECT_TRUE(other.requests().isEmpty());
 }
 
 TEST(UrlReaderTest, AWaitCanBeAbandoned) {

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 // Points the program at a fake exchange server on 127.0.0.1; the submission
@@ -29,6 +30,7 @@ public:
         : server_(FakeHttpServer::Responder([this](const QString& path) {
               std::unique_lock<std::mutex> lock(mutex_);
               const QString page = path.section('?', 0, 0);
+              if (onRequest_) onRequest_(page);
               // A stalled page answers once released, or after five seconds.
               if (page == stalled_) released_.wait_for(lock, std::chrono::seconds(5), [this] { return stalled_.isEmpty(); });
               if (!pages_.contains(page)) return FakeHttpServer::Response{404, "missing", {}};
@@ -45,6 +47,11 @@ public:
     void remove(const QString& path) {
         std::lock_guard<std::mutex> lock(mutex_);
         pages_.remove(path);
+    }
+    // Called, in the server's thread, with the page of every request before it is answered.
+    void onRequest(std::function<void(const QString& page)> hook) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        onRequest_ = std::move(hook);
     }
     // Requests for `path` get no answer until release().
     void stall(const QString& path) {
@@ -71,6 +78,7 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     QString stalled_;
+    std::function<void(const QString&)> onRequest_;
     QMap<QString, QByteArray> pages_;
     FakeHttpServer server_;
 };

@@ -4,10 +4,14 @@
 #include "Lookups.h"
 #include "Modal.h"
 #include "OnlineFixture.h"
+#include "SubmissionServer.h"
+#include "DrinkDocument.h"
 #include "DrinkImport.h"
 #include "frmSubmit.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
@@ -25,6 +29,30 @@ class frmAddDrink : public QDialog {
 };
 
 namespace {
+// Runs `act` once a window of type W is shown, from the next turn of the
+// event loop (inside the window's own loop when it is modal).
+template <class W>
+class WhenShown : public QObject {
+public:
+    explicit WhenShown(std::function<void(W&)> act) : act_(std::move(act)) { qApp->installEventFilter(this); }
+    ~WhenShown() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* w = qobject_cast<W*>(watched);
+        if (w && event->type() == QEvent::Show && act_) {
+            QPointer<W> shown(w);
+            QTimer::singleShot(0, this, [shown, act = std::exchange(act_, nullptr)] {
+                if (shown) act(*shown);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(W&)> act_;
+};
+
 class SubmitTest : public PourwiseTest {
 protected:
     void SetUp() override {
@@ -99,6 +127,7 @@ TEST_F(SubmitTest, NeverAskStates) {
 TEST_F(SubmitTest, YesSendsTheDocumentInTheRequestByteForByte) {
     FakeExchange server;
     PointAt(home(), server.baseUrl());
+    server.set(server.baseUrl() + "/SD/SubmitDrink.asp", "");  // the exchange takes it
     const qint32 id = qint32(GetNextDrinkID());
     AddDrink(id, "TEST & DRINK", 5, "Shake & strain well\r\nServe <cold>", "", "", "", "", "");
     AddDrinkIngredient(id, qint16(FindIngredientID("Gin")), "1 oz");
@@ -110,7 +139,7 @@ TEST_F(SubmitTest, YesSendsTheDocumentInTheRequestByteForByte) {
         click(d, "OKButton");
         EXPECT_FALSE(d.findChild<QPushButton*>("OKButton")->isVisible());
         // The request goes out from the event loop, while the dialog is open;
-        // it says so and marks the drink once the request is written whole.
+        // it says so and marks the drink once the exchange has taken it.
         EXPECT_EQ(d.StatusBar1()->panelText(1), "Sending File to Tovik Software");
         EXPECT_FALSE(submitted(id));
         EXPECT_TRUE(WaitFor([&] { return d.StatusBar1()->panelText(1) != "Sending File to Tovik Software"; }));
@@ -141,6 +170,24 @@ TEST_F(SubmitTest, YesSendsTheDocumentInTheRequestByteForByte) {
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_EQ(server.requests()[1], expected);
     EXPECT_EQ(QString(frmSubmit::SubmissionRequest(document)), expected);
+}
+
+TEST_F(SubmitTest, TheDocumentIsXmlThatTheProgramItselfReads) {
+    const qint32 id = qint32(GetNextDrinkID());
+    AddDrink(id, QString("CONTROL") + QChar(1), 5, QString("Shake") + QChar(1) + " well" + QChar(11) + "\r\n\tServe", "", "", "", "",
+             "");
+    AddDrinkIngredient(id, qint16(FindIngredientID("Gin")), QString("1") + QChar(2) + " oz");
+    CurrentDrinkID = id;
+    frmSubmit& d = Forms::get<frmSubmit>();
+    XmlDocument doc;
+    doc.loadXml(d.BuildDrinkXml().toLatin1());  // refused with an error if it were not XML 1.0
+    const QList<DocumentDrink> drinks = ReadDocumentDrinks(doc);
+    ASSERT_EQ(drinks.size(), 1);
+    EXPECT_EQ(drinks[0].name, "CONTROL");
+    EXPECT_EQ(drinks[0].directions, "Shake well\r\n\tServe");
+    ASSERT_EQ(drinks[0].lines.size(), 1);
+    EXPECT_EQ(drinks[0].lines[0].amount, "1 oz");
+    Forms::Unload(&d);
 }
 
 TEST_F(SubmitTest, ARefusedOrTimedOutConnectionLeavesTheDrinkUnsubmitted) {
@@ -191,16 +238,16 @@ TEST_F(SubmitTest, ADialogUnloadedUnderItsOwnMessageBox) {
     MsgBoxScript::uninstall();
     QPointer<frmSubmit> dialog;
     bool boxSeen = false;
+    // Once the box is up, from inside its own loop: No, then the box's OK.
+    WhenShown<QMessageBox> whenBox([&](QMessageBox& box) {
+        boxSeen = true;
+        if (dialog) dialog->CancelButton_Click();  // disabled meanwhile, but invoked all the same
+        QApplication::processEvents();  // the dialog goes
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        box.buttons().value(0)->click();
+    });
     offer(DrinkIdOf("KIR"), [&](frmSubmit& d) {
         dialog = &d;
-        QTimer::singleShot(50, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            boxSeen = box != nullptr;
-            if (dialog) click(*dialog, "CancelButton");
-            QApplication::processEvents();  // the dialog goes
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (box) box->buttons().value(0)->click();
-        });
         click(d, "OKButton");
     });
     MsgBoxScript::install();
@@ -216,7 +263,8 @@ TEST_F(SubmitTest, ADrinkWithoutLinesIsMarkedButNotSent) {
     AddDrink(id, "NOTHING IN IT", 5, "", "", "", "", "", "");
     offer(id, [&](frmSubmit& d) {
         click(d, "OKButton");
-        WaitFor([] { return false; });  // time for a connection that must not come
+        // No connection was started, so none can come.
+        EXPECT_TRUE(d.Winsock1.isIdle());
         EXPECT_EQ(d.StatusBar1()->panelText(1), "Transfer Complete.  Thank you for your submission");
     });
     EXPECT_EQ(server.requestLines(), QStringList({"GET /SD/CheckInternet.asp"}));
@@ -234,7 +282,7 @@ TEST_F(SubmitTest, UnreachableServerAndVanishedDrinkStoreNothing) {
     });
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);
     EXPECT_EQ(MsgBoxScript::shown()[0].title, "Pourwise unable to connect with the drink database");
-    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.startsWith("This may have occured for a couple of reasons: \r\n"));
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.startsWith("This may have occurred for a couple of reasons: \r\n"));
     EXPECT_EQ(neverAsk(), "0");
     EXPECT_FALSE(submitted(id));
 
@@ -264,6 +312,102 @@ TEST_F(SubmitTest, OpeningClosesTheAddDrinkDialog) {
     Q_UNUSED(add);
 }
 
+TEST_F(SubmitTest, ADrinkCountsAsSentOnlyWhenTheExchangeTookIt) {
+    using B = SubmissionServer::Behaviour;
+    struct Case { const char* what; B behaviour; int number; bool big; bool taken; } cases[] = {
+        {"200", B::Answer, 200, false, true},
+        {"201, a large drink", B::Answer, 201, true, true},
+        {"500", B::Answer, 500, false, false},
+        {"302", B::Answer, 302, false, false},
+        {"reset after 20 bytes", B::ResetAfter, 20, false, false},
+        {"closed at once", B::CloseAtOnce, 0, false, false},
+        {"never read", B::NeverRead, 0, false, false},
+        {"never read, a large drink", B::NeverRead, 0, true, false},
+        {"64 KiB of a large drink read, then reset", B::ResetAfter, 64 * 1024, true, false},
+    };
+    const qint32 small = DrinkIdOf("KIR");
+    const qint32 big = qint32(GetNextDrinkID());
+    // Each accented letter goes as a six-byte reference: a request of about 380 KB.
+    const QString accents(31000, QChar(0xe9));
+    AddDrink(big, "LONG STORY", 5, accents, "", "", "", "", "");
+    AddDrinkIngredient(big, qint16(FindIngredientID("Gin")), accents);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SubmissionServer server(c.behaviour, c.number);
+        PointAt(home(), server.baseUrl());
+        MsgBoxScript::shown().clear();
+        const qint32 id = c.big ? big : small;
+        ExecuteSQL("UPDATE Drinks SET Submitted = 0 WHERE ID = ?", {id});
+        QString status, document;
+        offer(id, [&](frmSubmit& d) {
+            d.SendTimeoutMs = 500;
+            if (c.big) {
+                EXPECT_GT(frmSubmit::SubmissionRequest(d.BuildDrinkXml()).size(), 370 * 1000);
+            }
+            click(d, "OKButton");
+            document = d.SubmissionText;
+            EXPECT_TRUE(WaitFor([&] { return d.findChild<QPushButton*>("CancelButton")->isEnabled(); }));
+            status = d.StatusBar1()->panelText(1);
+            EXPECT_EQ(d.findChild<QPushButton*>("CancelButton")->text(), "OK");
+            click(d, "CancelButton");
+        });
+        EXPECT_EQ(submitted(id), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(status, "Transfer Complete.  Thank you for your submission");
+            EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+            EXPECT_EQ(server.received(), frmSubmit::SubmissionRequest(document));
+        } else {
+            EXPECT_EQ(status, "The drink could not be sent.");
+            ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+            // Said whole, with the cause.
+            const QString said = MsgBoxScript::shown()[0].prompt;
+            EXPECT_TRUE(said.startsWith("The drink could not be sent: ")) << said.toStdString();
+            EXPECT_TRUE(said.endsWith("It is not marked as submitted. Please try again later.")) << said.toStdString();
+            if (c.behaviour == B::Answer) {
+                EXPECT_TRUE(said.contains(QString::number(c.number))) << said.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(SubmitTest, ASilentConnectionCheckIsStoppedByEsc) {
+    FakeExchange server;
+    PointAt(home(), server.baseUrl());
+    server.stall("/SD/CheckInternet.asp");
+    SetRegistryValue(SettingsKey(), "neverAsk", "0", REG_SZ);
+    const qint32 id = DrinkIdOf("KIR");
+    QString waiting;
+    qint64 closedAfter = -1;
+    bool closed = false;
+    offer(id, [&](frmSubmit& d) {
+        QPointer<frmSubmit> alive(&d);
+        tick(d);
+        QElapsedTimer escAt;
+        // Esc once the check is under way and the dialog says so.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!alive || server.requestLines().isEmpty() || escAt.isValid()) return;
+            waiting = d.StatusBar1()->panelText(1);
+            escAt.start();
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(d.findChild<QPushButton*>("CancelButton"), &esc);
+        });
+        poll.start(10);
+        click(d, "OKButton");
+        closedAfter = escAt.isValid() ? escAt.elapsed() : -1;
+        closed = !alive || !d.isVisible();
+    });
+    server.release();
+    EXPECT_EQ(waiting, "Connecting to the drink database, please wait....");
+    EXPECT_TRUE(closed);
+    EXPECT_GE(closedAfter, 0);
+    EXPECT_LT(closedAfter, 1000);
+    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+    EXPECT_FALSE(submitted(id));
+    EXPECT_EQ(neverAsk(), "0");  // stopped as the close box stops: nothing stored
+    EXPECT_EQ(server.requestLines(), QStringList({"GET /SD/CheckInternet.asp"}));
+}
+
 TEST(SubmitEscapes, BytesOfTheWesternCodePage) {
     struct Case { QString text, xml, html; } cases[] = {
         {"", "", ""},
@@ -274,6 +418,9 @@ TEST(SubmitEscapes, BytesOfTheWesternCodePage) {
         {" x y ", " x y ", "%20x%20y%20"},
         {"+=%?", "+=%?", "+=%?"},
         {QString::fromUtf8("é–\r\n\t"), "&#233;&#150;&#13;&#10;&#9;", "&#233;&#150;&#13;&#10;&#9;"},
+        // XML 1.0 holds no other control character, not even as a reference.
+        {QString("a") + QChar(1) + "b" + QChar(11) + "c" + QChar(31) + QChar(0) + "d]]" + QChar(1) + ">", "abcd]]&gt;",
+         "a&#1;b&#11;c&#31;&#0;d]]&#1;>"},
         {QString::fromUtf8("\u05d0"), "?", "?"},  // outside the code page: its replacement byte
     };
     for (const Case& c : cases) {

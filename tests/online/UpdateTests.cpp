@@ -7,6 +7,8 @@
 #include "frmUpdate.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -30,6 +32,8 @@ protected:
     }
     void TearDown() override {
         frmUpdate::ShellOpen() = nullptr;
+        frmUpdate::Today() = [] { return QDate::currentDate(); };
+        QLocale::setDefault(QLocale::system());
         MainWindowTest::TearDown();
     }
 
@@ -137,19 +141,19 @@ TEST_F(UpdateTest, ImportsEveryNewerUpdateAndRecordsTheDay) {
     EXPECT_EQ(seen.status, "Drink Database Completed.  Enjoy!");
     EXPECT_TRUE(seen.okEnabled);
     EXPECT_EQ(drinks(), before + 2);
-    EXPECT_EQ(lastUpdate(), ShortDateText(QDate::currentDate()));
+    EXPECT_EQ(lastUpdate(), StoredDateText(QDate::currentDate()));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(",").toStdString();
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
     QStringList lines = server.requestLines();
     EXPECT_EQ(lines, QStringList({"GET /SD/CheckInternet.asp",
-                                  "GET /SD/GetDrinkUpdates.asp?hash_code=PW1X7Q&last_update=7/15/03",
+                                  "GET /SD/GetDrinkUpdates.asp?hash_code=PW1X7Q&last_update=7/15/2003",
                                   "GET /SD/PVversion.txt", "GET /SD/upd1.xml", "GET /SD/upd2.xml"}));
     // OK reloaded the main list.
     EXPECT_TRUE(entries(m).contains("SEA BREEZE"));
     EXPECT_TRUE(entries(m).contains("ZOMBIE"));
 
     // The next run finds nothing newer.
-    server.set("/SD/GetDrinkUpdates.asp", Listing({Item(ShortDateText(QDate::currentDate()), "upd3", "1")}));
+    server.set("/SD/GetDrinkUpdates.asp", Listing({Item(ExchangeDateText(QDate::currentDate()), "upd3", "1")}));
     const Seen again = run(m);
     EXPECT_TRUE(again.rows.isEmpty());
     EXPECT_EQ(again.status, "You have the latest update.");
@@ -246,7 +250,7 @@ TEST_F(UpdateTest, AFailedDownloadOrImportStopsTheRunAndTheNextRunOffersItAgain)
     const Seen mended = run(m);
     EXPECT_EQ(mended.rows.size(), 2);
     EXPECT_EQ(drinks(), before + 2);
-    EXPECT_EQ(lastUpdate(), ShortDateText(QDate::currentDate()));
+    EXPECT_EQ(lastUpdate(), StoredDateText(QDate::currentDate()));
 }
 
 TEST_F(UpdateTest, ANonDateInTheListingStopsTheRun) {
@@ -318,35 +322,185 @@ TEST_F(UpdateTest, AnInterruptedRunLosesNoUpdate) {
     const Seen seen = run(m);
     EXPECT_EQ(seen.rows, QStringList({"Drink Update Completed|8/1/03|1|upd1"}));
     EXPECT_EQ(drinks(), before + 1);
-    EXPECT_EQ(lastUpdate(), ShortDateText(QDate::currentDate()));
+    EXPECT_EQ(lastUpdate(), StoredDateText(QDate::currentDate()));
     EXPECT_FALSE(QFileInfo::exists(home() + "/UpdateRun.tmp"));
 }
 
-TEST_F(UpdateTest, ReleaseDatesWithTimesAndOtherFormsAndCountsThatDoNotConvert) {
+TEST_F(UpdateTest, ReleaseDatesWithTimesAndOtherFormsAndCountsAsListed) {
     frmMain& m = start();
-    struct Case { QString last, date, count; bool queued, fails; } cases[] = {
-        {"1/5/2024", "1/5/2024 10:30:00 AM", "1", true, false},  // later the same day
-        {"1/5/2024", "1/5/2024", "1", false, false},
-        {"1/4/2024", "2024-01-05", "1", true, false},
-        {"1/4/2024", "2024-01-05T00:00:01", "1", true, false},
-        {"6/29/2003", "June 30, 2003", "1", true, false},
-        {"7/1/2003", "June 30, 2003", "1", false, false},
-        {"1/4/2024", "no date", "1", false, true},
-        {"1/4/2024", "2024-01-05", "NaN", false, true},
-        {"1/4/2024", "2024-01-05", "inf", false, true},
-        {"1/4/2024", "2024-01-05", "1e300", false, true},
+    const QString digits400(400, '7');
+    struct Case { const char* locale; QString last, date, count; bool queued, fails; QString shown; } cases[] = {
+        {"en_US", "1/5/2024", "1/5/2024 10:30:00 AM", "1", true, false, "1"},  // later the same day
+        {"en_US", "1/5/2024", "1/5/2024", "1", false, false, ""},
+        {"en_US", "1/4/2024", "2024-01-05", "1", true, false, "1"},
+        {"en_US", "1/4/2024", "2024-01-05T00:00:01", "1", true, false, "1"},
+        {"en_US", "6/29/2003", "June 30, 2003", "1", true, false, "1"},
+        {"en_US", "7/1/2003", "June 30, 2003", "1", false, false, ""},
+        // Dotted release dates are day-first in every locale: 2 March.
+        {"en_US", "2024-02-10", "02.03.2024", "1", true, false, "1"},
+        {"de_DE", "2024-02-10", "02.03.2024", "1", true, false, "1"},
+        {"en_US", "2024-03-03", "02.03.2024", "1", false, false, ""},
+        // A count that does not fit is shown as listed; the run goes on.
+        {"en_US", "1/4/2024", "2024-01-05", "1e10", true, false, "10000000000"},
+        {"en_US", "1/4/2024", "2024-01-05", "1,000", true, false, "1000"},
+        {"de_DE", "1/4/2024", "2024-01-05", "3,5", true, false, "3.5"},
+        {"en_US", "1/4/2024", "2024-01-05", "1e300", true, false, "1e300"},
+        {"en_US", "1/4/2024", "2024-01-05", digits400, true, false, digits400},
+        {"en_US", "1/4/2024", "no date", "1", false, true, ""},
+        {"en_US", "1/4/2024", "2024-01-05", "NaN", false, true, ""},
+        {"en_US", "1/4/2024", "2024-01-05", "many", false, true, ""},
     };
     for (const Case& c : cases) {
+        const QString what = QString(c.locale) + " " + c.date + " " + c.count.left(20);
+        SCOPED_TRACE(what.toStdString());
+        QLocale::setDefault(QLocale(c.locale));
         MsgBoxScript::shown().clear();
         storeSetting("lastUpdate", c.last);
         server.set("/SD/GetDrinkUpdates.asp", Listing({Item(c.date, "upd1", c.count)}));
         server.set("/SD/upd1.xml", Document({}));
         const Seen seen = run(m);
-        const QString what = c.date + " " + c.count;
-        EXPECT_EQ(seen.rows.size(), c.queued ? 1 : 0) << what.toStdString();
-        EXPECT_EQ(MsgBoxScript::shown().size(), c.fails ? 1 : 0) << what.toStdString();
-        EXPECT_EQ(lastUpdate() == c.last, !c.queued) << what.toStdString();
+        ASSERT_EQ(seen.rows.size(), c.queued ? 1 : 0);
+        if (c.queued) {
+            EXPECT_EQ(seen.rows[0].section('|', 2, 2), c.shown);
+        }
+        EXPECT_EQ(MsgBoxScript::shown().size(), c.fails ? 1 : 0);
+        EXPECT_EQ(lastUpdate() == c.last, !c.queued);
     }
+}
+
+TEST_F(UpdateTest, AStoredDateMeansOneDayWhateverLocaleWroteAndReadsIt) {
+    frmMain& m = start();
+    const char* locales[] = {"en_US", "en_GB", "de_DE", "fr_FR", "ja_JP"};
+    // A day of 12 or less, where the orders disagree, and one above 12.
+    const QDate days[] = {{2026, 3, 5}, {2026, 12, 15}};
+    int n = 0;
+    for (const char* writer : locales)
+        for (const char* reader : locales)
+            for (const QDate& day : days) {
+                SCOPED_TRACE(QString("%1 then %2, %3").arg(writer, reader, day.toString(Qt::ISODate)).toStdString());
+                const QString older = "a" + QString::number(n), newer = "b" + QString::number(n);
+                ++n;
+                server.set("/SD/" + older + ".xml", Document({DrinkXml("Older " + older, {{"1 oz", "Vodka", "N", ""}})}));
+                server.set("/SD/" + newer + ".xml", Document({DrinkXml("Newer " + newer, {{"1 oz", "Vodka", "N", ""}})}));
+                storeSetting("lastUpdate", "6/30/03");
+                MsgBoxScript::shown().clear();
+
+                // Under the writer's locale a run completes on `day`...
+                QLocale::setDefault(QLocale(writer));
+                frmUpdate::Today() = [day] { return day; };
+                server.set("/SD/GetDrinkUpdates.asp", Listing({Item(ExchangeDateText(day.addDays(-1)), older, "1")}));
+                EXPECT_EQ(run(m).rows.size(), 1);
+
+                // ...and a later run under the reader's finds only what is newer.
+                QLocale::setDefault(QLocale(reader));
+                frmUpdate::Today() = [day] { return day.addDays(2); };
+                server.set("/SD/GetDrinkUpdates.asp",
+                           Listing({Item(ExchangeDateText(day.addDays(-1)), older, "1"), Item(ExchangeDateText(day), older, "1"),
+                                    Item(ExchangeDateText(day.addDays(1)), newer, "1")}));
+                const Seen seen = run(m);
+                EXPECT_EQ(seen.rows, QStringList({"Drink Update Completed|" + ExchangeDateText(day.addDays(1)) + "|1|" + newer}));
+                EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+                EXPECT_NE(DrinkIdOf("OLDER " + older.toUpper()), -1);
+                EXPECT_NE(DrinkIdOf("NEWER " + newer.toUpper()), -1);
+                EXPECT_EQ(lastUpdate(), StoredDateText(day.addDays(2)));
+                // The exchange was sent the stored day month-first.
+                EXPECT_EQ(server.requestLines().filter("GetDrinkUpdates").last(),
+                          "GET /SD/GetDrinkUpdates.asp?hash_code=PW1X7Q&last_update=" + ExchangeDateText(day));
+            }
+}
+
+TEST_F(UpdateTest, AnUnreadableStoredDateOffersEveryUpdateInsteadOfFailingEveryRun) {
+    frmMain& m = start();
+    storeSetting("lastUpdate", "someday");
+    server.set("/SD/GetDrinkUpdates.asp", Listing({Item("8/1/03", "upd1", "1")}));
+    server.set("/SD/upd1.xml", Document({DrinkXml("Sea Breeze", {{"1 oz", "Vodka", "N", ""}})}));
+    const Seen seen = run(m);
+    EXPECT_EQ(seen.rows, QStringList({"Drink Update Completed|8/1/03|1|upd1"}));
+    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+    EXPECT_EQ(server.requestLines().filter("GetDrinkUpdates").value(0),
+              "GET /SD/GetDrinkUpdates.asp?hash_code=PW1X7Q&last_update=6/30/2003");
+    EXPECT_EQ(lastUpdate(), StoredDateText(QDate::currentDate()));
+}
+
+TEST_F(UpdateTest, ADayThatCannotBeStoredIsSaidAndNotCalledComplete) {
+    frmMain& m = start();
+    storeSetting("lastUpdate", "7/15/03");
+    server.set("/SD/GetDrinkUpdates.asp", Listing({Item("8/1/03", "upd1", "1")}));
+    server.set("/SD/upd1.xml", Document({DrinkXml("Sea Breeze", {{"1 oz", "Vodka", "N", ""}})}));
+    // The settings are lost while the document downloads: nothing more can be stored.
+    const QString settings = RegistryKeyFile(SettingsKey());
+    server.onRequest([settings](const QString& page) {
+        if (page == "/SD/upd1.xml") QFile::remove(settings);
+    });
+    const Seen seen = run(m);
+    server.onRequest(nullptr);
+    EXPECT_EQ(seen.rows, QStringList({"Drink Update Completed|8/1/03|1|upd1"}));
+    EXPECT_NE(DrinkIdOf("SEA BREEZE"), -1);
+    EXPECT_EQ(seen.status, "Drinks added; the date of this update could not be saved.");
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    const QString said = MsgBoxScript::shown()[0].prompt;
+    EXPECT_TRUE(said.contains("could not be saved") && said.contains(QDir::toNativeSeparators(settings))) << said.toStdString();
+}
+
+TEST_F(UpdateTest, ASilentConnectionCheckKeepsThePainterGoingAndStopsOnEsc) {
+    frmMain& m = start();
+    storeSetting("lastUpdate", "7/15/03");
+    server.stall("/SD/CheckInternet.asp");
+    const double before = drinks();
+    for (const bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "Esc" : "close box");
+        QString waiting;
+        int paints = 0;
+        qint64 closedAfter = -1;
+        ModalScript::queue("frmUpdate", [&](QDialog& d) {
+            QPointer<QDialog> alive(&d);
+            auto& u = static_cast<frmUpdate&>(d);
+            // Counts what is painted while the check waits.
+            struct Paints : QObject {
+                int* count;
+                explicit Paints(int* c) : count(c) {}
+                bool eventFilter(QObject*, QEvent* e) override {
+                    if (e->type() == QEvent::Paint) ++*count;
+                    return false;
+                }
+            } counter(&paints);
+            u.installEventFilter(&counter);
+            QElapsedTimer stopAt;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                // The first check is taken by the server and never answered;
+                // the second waits behind it, unanswered too.
+                if (!alive || u.StatusBar1()->panelText(1).isEmpty()) return;
+                if (esc && server.requestLines().filter("CheckInternet").isEmpty()) return;
+                u.update();  // painted only if the event loop runs
+                if (stopAt.isValid() || paints == 0) return;
+                waiting = u.StatusBar1()->panelText(1);
+                stopAt.start();
+                if (esc) {
+                    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(u.MSFlexGrid1(), &key);
+                } else {
+                    u.close();
+                }
+            });
+            poll.start(10);
+            paints = 0;
+            QApplication::processEvents();  // activation: the check
+            if (stopAt.isValid()) closedAfter = stopAt.elapsed();
+            if (alive) u.removeEventFilter(&counter);
+        });
+        MenuItem(m, "mnuUpdateDatabase")->trigger();
+        EXPECT_EQ(waiting, "Connecting to the drink database, please wait....");
+        EXPECT_GT(paints, 0);
+        EXPECT_GE(closedAfter, 0);
+        EXPECT_LT(closedAfter, 1000);
+        EXPECT_EQ(Forms::find<frmUpdate>(), nullptr);
+        EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+    }
+    server.release();
+    EXPECT_EQ(server.requestLines().filter("GetDrinkUpdates").size(), 0);
+    EXPECT_EQ(drinks(), before);
+    EXPECT_EQ(lastUpdate(), "7/15/03");
 }
 
 TEST_F(UpdateTest, ClosingTheWindowWhileTheServerIsSilentStopsTheRun) {

@@ -9,7 +9,12 @@
 FakeHttpServer::FakeHttpServer(Reply reply)
     : FakeHttpServer(Responder([reply = std::move(reply)](const QString& path) { return Response{200, reply(path), {}}; })) {}
 
-FakeHttpServer::FakeHttpServer(Responder respond) : respond_(std::move(respond)) {
+FakeHttpServer::FakeHttpServer(Responder respond) : FakeHttpServer(std::move(respond), Connection()) {}
+
+FakeHttpServer::FakeHttpServer(Connection connection) : FakeHttpServer(Responder(), std::move(connection)) {}
+
+FakeHttpServer::FakeHttpServer(Responder respond, Connection connection)
+    : respond_(std::move(respond)), connection_(std::move(connection)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -42,6 +47,10 @@ void FakeHttpServer::serve() {
         if (::poll(&p, 1, 50) <= 0) continue;
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0) continue;
+        if (connection_) {
+            connection_(client, stop_);
+            continue;
+        }
         QByteArray request;
         char buf[4096];
         // Read the head (and a body, when it says how long it is).

@@ -19,16 +19,22 @@ public:
         QByteArray headers;  // extra header lines, each ending in CR LF
     };
     using Responder = std::function<Response(const QString& path)>;
+    // Serves an accepted connection as it likes, and closes it; `stopping`
+    // turns true when the server is going.
+    using Connection = std::function<void(int client, const std::atomic<bool>& stopping)>;
     explicit FakeHttpServer(Reply reply);
     explicit FakeHttpServer(Responder respond);
+    explicit FakeHttpServer(Connection connection);
     ~FakeHttpServer();
     int port() const { return port_; }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
     QStringList requests();
 
 private:
+    FakeHttpServer(Responder respond, Connection connection);
     void serve();
     Responder respond_;
+    Connection connection_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

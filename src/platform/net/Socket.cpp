@@ -2,20 +2,24 @@
 
 Socket::Socket(QObject* parent) : QObject(parent) {
     timeout_.setSingleShot(true);
-    // The reply is never read: keep little of it, and drop what comes.
+    // Only the first line is wanted: keep little of the reply, and drop what follows it.
     socket_.setReadBufferSize(4096);
-    connect(&socket_, &QTcpSocket::readyRead, this, [this] { socket_.skip(socket_.bytesAvailable()); });
+    connect(&socket_, &QTcpSocket::readyRead, this, [this] {
+        readFirstLine();
+        finishIfAnswered();
+    });
     connect(&socket_, &QTcpSocket::connected, this, &Socket::Connect);
     connect(&socket_, &QTcpSocket::bytesWritten, this, [this](qint64 n) {
         unwritten_ -= n;
-        if (sending_ && unwritten_ <= 0) {
-            sending_ = false;
-            timeout_.stop();
-            emit Sent();
-        }
+        finishIfAnswered();
     });
-    connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { fail(socket_.errorString()); });
-    connect(&timeout_, &QTimer::timeout, this, [this] { fail(QStringLiteral("The connection timed out")); });
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this] {
+        // A server may answer and close at once: what came before the close counts.
+        readFirstLine();
+        finishIfAnswered();
+        if (sending_) fail(socket_.errorString());
+    });
+    connect(&timeout_, &QTimer::timeout, this, [this] { fail(QStringLiteral("No answer came in time")); });
 }
 
 Socket::~Socket() {
@@ -27,6 +31,8 @@ void Socket::connectTo(const QString& remoteHost, int remotePort, int timeoutMs)
     sending_ = false;
     socket_.abort();
     unwritten_ = 0;
+    line_.clear();
+    lineComplete_ = false;
     sending_ = true;
     timeout_.start(timeoutMs);
     socket_.connectToHost(remoteHost, quint16(remotePort));
@@ -45,10 +51,42 @@ void Socket::close() {
 
 bool Socket::isConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
 
+bool Socket::isIdle() const { return !sending_ && socket_.state() == QAbstractSocket::UnconnectedState; }
+
+void Socket::readFirstLine() {
+    if (lineComplete_) {
+        socket_.skip(socket_.bytesAvailable());
+        return;
+    }
+    while (!lineComplete_ && socket_.bytesAvailable() > 0) {
+        char c = 0;
+        if (!socket_.getChar(&c)) break;
+        if (c == '\n') {
+            lineComplete_ = true;
+        } else if (line_.size() >= FirstLineMax) {
+            fail(QStringLiteral("The answer's first line is longer than %1 bytes").arg(FirstLineMax));
+            return;
+        } else {
+            line_.append(c);
+        }
+    }
+    if (lineComplete_) socket_.skip(socket_.bytesAvailable());
+}
+
+void Socket::finishIfAnswered() {
+    if (!sending_ || !lineComplete_ || unwritten_ > 0) return;
+    sending_ = false;
+    timeout_.stop();
+    if (line_.endsWith('\r')) line_.chop(1);
+    emit Answered(line_);
+}
+
 void Socket::fail(const QString& reason) {
     timeout_.stop();
-    if (!sending_) return;  // a close after everything was written is no failure
+    if (!sending_) return;  // a close after the answer is no failure
     sending_ = false;
     socket_.abort();
-    emit Failed(reason);
+    const QByteArray said = line_.trimmed();
+    // The reason first; what the peer said before it went, after.
+    emit Failed(said.isEmpty() ? reason : reason + QStringLiteral(" (it answered \"%1\")").arg(QString::fromLatin1(said)));
 }

@@ -73,9 +73,14 @@ private:
     bool added_ = false;
 };
 
-bool sameHost(const QUrl& a, const QUrl& b) {
-    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           (b.scheme() == QLatin1String("http") || b.scheme() == QLatin1String("https"));
+int portOf(const QUrl& url) {
+    return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+// The scheme, the host and the port of the address first asked.
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
 }
 
 // One request without following redirects; `location` gets a redirect's target.
@@ -120,8 +125,10 @@ QByteArray readBytes(const QString& url, int timeoutSeconds, qsizetype maxBytes,
         const QUrl next(location, QUrl::TolerantMode);
         if (hop >= MaxRedirects)
             throw RuntimeError(Err::UrlRead, QStringLiteral("Too many redirects"));
-        if (!sameHost(first, next))
-            throw RuntimeError(Err::UrlRead, QStringLiteral("Redirected away from %1").arg(first.host()));
+        if (!sameOrigin(first, next))
+            throw RuntimeError(Err::UrlRead, QStringLiteral("Redirected away from %1 to %2")
+                                                 .arg(first.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString(),
+                                                      next.adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString()));
         current = next;
     }
 }
