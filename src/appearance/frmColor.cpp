@@ -16,7 +16,6 @@
 #include <QSignalBlocker>
 
 namespace {
-constexpr quint32 DefaultTitleColor = 0x00800000;
 // The colour dialog starts on the colour chosen in it last.
 constexpr qint32 RgbInit = 1;
 }  // namespace
@@ -106,7 +105,9 @@ void LoadColorScheme(const QString&) {
     dialog.setSwatchColor(dialog.ui->picButton, SystemButtonFace());
     dialog.setSwatchColor(dialog.ui->picText, SystemWindowText());
     dialog.setSwatchColor(dialog.ui->picListTextBox, SystemWindow());
-    dialog.setSwatchColor(dialog.ui->picTitles, DefaultTitleColor);
+    // The standard dark blue titles, unless they would not read on the
+    // system's window face.
+    dialog.setSwatchColor(dialog.ui->picTitles, DefaultTitleColor());
 }
 
 void frmColor::cmdOK_Click() {

@@ -98,6 +98,14 @@ void WriteCustomDat(const QString& path, const QStringList& entries) {
                                               "the Western character set.").arg(e));
     QByteArray bytes;
     for (const QString& e : entries) bytes += CodePage::fromUnicode(fieldText(e)) + "\r\n";
+    // A list the reader would refuse is not written: the stored one is kept.
+    if (bytes.size() > CustomDatMaxBytes)
+        throw RuntimeError(Err::PathFileAccess,
+                           QStringLiteral("The picture list holds %1 entries, which take %2 bytes: more than the %3 "
+                                          "bytes a picture list may hold. Remove some pictures and save again.")
+                               .arg(entries.size())
+                               .arg(bytes.size())
+                               .arg(CustomDatMaxBytes));
     const QString failure = WriteWholeFile(path, bytes);
     if (!failure.isEmpty())
         throw RuntimeError(Err::PathFileAccess, QStringLiteral("Cannot write %1: %2").arg(path, failure));

@@ -17,7 +17,8 @@ QStringList ReadCustomDat(const QString& path);
 bool CustomDatHolds(const QString& entry);
 // Writes the entries, each followed by CR LF, in quotes when the reading
 // rule would change them otherwise; throws when an entry does not fit the
-// code page or the file cannot be written (the previous file is then kept).
+// code page, the list would be larger than the reader accepts, or the file
+// cannot be written (the previous file is then kept).
 void WriteCustomDat(const QString& path, const QStringList& entries);
 // The main window's form of an entry: one that begins exactly with
 // "\Images\" gets the program folder in front of it.

@@ -4,6 +4,7 @@
 #include "Colors.h"
 #include "Skip.h"
 
+#include <QAbstractButton>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -30,10 +31,12 @@ void ApplyColorScheme(QWidget* form, const SchemeRoles& roles) {
     for (QWidget* w : roles.buttons) {
         SkipOnFailure([&] { SetBackColor(w, ColorScheme.ButtonColor); });
         // A command button has no text colour of its own: on the button colour
-        // its caption is the system's. Left on the window's colour, it keeps
-        // the Text colour chosen to read on that.
+        // its caption is the system's where that reads. Left on the window's
+        // colour, it keeps the Text colour chosen to read on that.
         if (qobject_cast<QPushButton*>(w)) SkipOnFailure([&] { KeepSystemCaption(w); });
     }
+    // Whatever the scheme, every caption reads on its face.
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) SkipOnFailure([&] { MakeCaptionReadable(b); });
     for (QMenuBar* bar : form->findChildren<QMenuBar*>()) SkipOnFailure([&] { KeepSystemColors(bar); });
     for (QStatusBar* bar : form->findChildren<QStatusBar*>()) SkipOnFailure([&] { KeepSystemColors(bar); });
 }

@@ -10,10 +10,12 @@ struct SchemeRoles {
     bool everyControl = true;
     QList<QWidget*> titles;   // caption labels: fore colour TitleColor
     QList<QWidget*> boxes;    // lists, text and combo boxes: back TextListBoxColor, fore TextColor
-    QList<QWidget*> buttons;  // back colour ButtonColor; command buttons show the system's caption colour
+    QList<QWidget*> buttons;  // back colour ButtonColor; command buttons show the system's caption colour where it reads
 };
 
 // Applies the program's colour scheme to a window as it loads, in the order
 // above; the window itself takes BackgroundColor. A statement that fails is
 // skipped and the rest goes on. Menu and status bars keep the system colours.
+// Last, every command, option button and check box caption is made to read
+// on its face, and disabled ones are dimmed in the scheme's colours.
 void ApplyColorScheme(QWidget* form, const SchemeRoles& roles);

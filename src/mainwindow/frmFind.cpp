@@ -1,6 +1,7 @@
 #include "frmFind.h"
 
 #include "CodePage.h"
+#include "ColorScheme.h"
 #include "Colors.h"
 #include "DBLib.h"
 #include "FormHelpers.h"
@@ -214,9 +215,11 @@ void frmFind::Form_Load() {
 
 void frmFind::Timer1_Timer() {
     const bool byIngredient = ui->cmbFind->currentText() == QLatin1String("Ingredients");
-    SetBackColor(ui->cmbIngredients, byIngredient ? White : Grey);
+    // The fixed colours get a text colour that reads on them: the scheme's
+    // Text where it does, else black.
+    SetFixedBoxColors(ui->cmbIngredients, byIngredient ? White : Grey, ColorScheme.TextColor);
     ui->cmbIngredients->setEnabled(byIngredient);
-    SetBackColor(ui->TextSearch, byIngredient ? Grey : White);
+    SetFixedBoxColors(ui->TextSearch, byIngredient ? Grey : White, ColorScheme.TextColor);
     ui->TextSearch->setEnabled(!byIngredient);
 }
 

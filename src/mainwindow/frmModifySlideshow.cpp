@@ -12,10 +12,24 @@
 #include "frmMain.h"
 #include "ui_frmModifySlideshow.h"
 
+#include <QImageReader>
+
 
 namespace {
-const QString PictureFilter = QStringLiteral("Picture Files|*.bmp;*.gif;**.jpg;*.jepg;*.ico;*.cur;*.rle;*.wmf;*.emf");
 constexpr int KeyDelete = 46;
+
+QString PictureFilter() {
+    // Every kind of picture the slide show can show, the usual ones first.
+    QStringList patterns;
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    for (const char* usual : {"bmp", "gif", "jpg", "jpeg", "png", "ico", "cur"})
+        if (readable.contains(usual)) patterns << QStringLiteral("*.") + QLatin1String(usual);
+    for (const QByteArray& format : readable) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format).toLower();
+        if (!patterns.contains(pattern)) patterns << pattern;
+    }
+    return QStringLiteral("Picture Files|") + patterns.join(QLatin1Char(';'));
+}
 }  // namespace
 
 frmModifySlideshow::frmModifySlideshow() : ui(std::make_unique<Ui::frmModifySlideshow>()) {
@@ -71,7 +85,7 @@ void frmModifySlideshow::Form_Load() {
 
 void frmModifySlideshow::cmdAddCustom_Click() {
     CommonDialog& dialog = CD1();
-    dialog.Filter = PictureFilter;
+    dialog.Filter = PictureFilter();
     dialog.CancelError = true;
     try {
         dialog.ShowOpen();
@@ -113,10 +127,20 @@ void frmModifySlideshow::cmdExit_Click() {
                    .arg(e.description()));
         return;
     }
+    // The show goes on from the old list until the new one has been read back.
+    QStringList saved;
+    try {
+        saved = ReadSlideShowList();
+    } catch (const RuntimeError& e) {
+        MsgBox(QStringLiteral("The picture list was saved but could not be read back:\n%1\n\n"
+                              "The slide show goes on with the pictures it had.")
+                   .arg(e.description()));
+        return;
+    }
     if (frmMain* main = MainForm()) {
         ListBox* shown = main->lstAddCustom();
         shown->Clear();
-        for (const QString& entry : ReadSlideShowList()) shown->AddItem(entry);
+        for (const QString& entry : saved) shown->AddItem(entry);
     }
     Forms::Unload(this);
 }

@@ -60,6 +60,10 @@ void frmSplash::Form_Load() {
     const QVariant saved = GetRegistryValue(SettingsKey(), "saveDrinkListInExit");
     const quint32 face = SystemButtonFace();
     const quint32 text = SystemWindowText();
+    // White boxes and dark blue titles, unless they would not read on the
+    // system's palette (a dark desktop): then the system's own colours.
+    const quint32 listBox = DefaultTextListBoxColor();
+    const quint32 title = DefaultTitleColor();
     bool stored = true;
     if (saved.toString().isEmpty()) {
         CreateRegistryKey(SettingsKey(), HKEY_CURRENT_USER);
@@ -68,14 +72,14 @@ void frmSplash::Form_Load() {
         stored &= SetRegistryValue(SettingsKey(), "Background", QString::number(face), REG_SZ);
         stored &= SetRegistryValue(SettingsKey(), "Button", QString::number(face), REG_SZ);
         stored &= SetRegistryValue(SettingsKey(), "Text", QString::number(text), REG_SZ);
-        stored &= SetRegistryValue(SettingsKey(), "TextListBox", "16777215", REG_SZ);
-        stored &= SetRegistryValue(SettingsKey(), "Title", "8388608", REG_SZ);
+        stored &= SetRegistryValue(SettingsKey(), "TextListBox", QString::number(listBox), REG_SZ);
+        stored &= SetRegistryValue(SettingsKey(), "Title", QString::number(title), REG_SZ);
     }
     ColorScheme.BackgroundColor = colorValue("Background", face);
     ColorScheme.TextColor = colorValue("Text", text);
-    ColorScheme.TitleColor = colorValue("Title", 8388608);
+    ColorScheme.TitleColor = colorValue("Title", title);
     ColorScheme.ButtonColor = colorValue("Button", face);
-    ColorScheme.TextListBoxColor = colorValue("TextListBox", 16777215);
+    ColorScheme.TextListBoxColor = colorValue("TextListBox", listBox);
     // Said once here, so that nobody wonders later why a choice is forgotten.
     if (!stored || !RegistryKeyWritable(SettingsKey()))
         MsgBox(QStringLiteral("Your settings cannot be saved: %1 cannot be written%2.\n\n"

@@ -280,7 +280,7 @@ TEST_F(ColorTest, WindowsLoadedLaterTakeTheScheme) {
 
 // A dark scheme of white text and silver buttons: every command button reads
 // in the system's caption colour on its silver face, the same in every
-// window, and a disabled control shows the system's disabled look.
+// window, and a disabled control is dimmed in the scheme's colours.
 TEST_F(ColorTest, ButtonsReadOnTheirFaceAndDisabledControlsLookDisabled) {
     frmMain& m = start();
     select(m, "SCREWDRIVER");
@@ -327,10 +327,13 @@ TEST_F(ColorTest, ButtonsReadOnTheirFaceAndDisabledControlsLookDisabled) {
             SCOPED_TRACE(name);
             QWidget* d = Control(*w, name);
             EXPECT_FALSE(d->isEnabled());
-            const auto text = qobject_cast<QPushButton*>(d) ? QPalette::ButtonText : QPalette::WindowText;
-            EXPECT_NE(rgb(d, QPalette::Disabled, text), rgb(d, QPalette::Active, text));
-            for (auto role : {text, QPalette::Button})
-                EXPECT_EQ(rgb(d, QPalette::Disabled, role), RgbFromColor(system.color(QPalette::Disabled, role))) << role;
+            // Dimmed in the scheme's colours: the caption fades into the face.
+            const bool command = qobject_cast<QPushButton*>(d) != nullptr;
+            const auto text = command ? QPalette::ButtonText : QPalette::WindowText;
+            const auto face = command ? QPalette::Button : QPalette::Window;
+            EXPECT_EQ(rgb(d, QPalette::Disabled, text),
+                      MixColors(rgb(d, QPalette::Active, text), rgb(d, QPalette::Disabled, face), 0.5));
+            EXPECT_NE(rgb(d, QPalette::Disabled, face), RgbFromColor(system.color(QPalette::Disabled, face)));
         }
     }
 }

@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -296,7 +298,13 @@ TEST_F(PictureEditorTest, AddPictureUsesThePictureFilterAndIgnoresCancel) {
     const ShownCommonDialog& shown = CommonDialogScript::shown().first();
     EXPECT_EQ(shown.kind, "open");
     EXPECT_TRUE(shown.cancelError);
-    EXPECT_EQ(shown.filter, "Picture Files|*.bmp;*.gif;**.jpg;*.jepg;*.ico;*.cur;*.rle;*.wmf;*.emf");
+    // Every kind of picture the slide show shows, and nothing it cannot show.
+    EXPECT_TRUE(shown.filter.startsWith("Picture Files|*.bmp;*.gif;*.jpg;*.jpeg;*.png;")) << shown.filter.toStdString();
+    const QStringList patterns = shown.filter.section('|', 1).split(';');
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        EXPECT_TRUE(patterns.contains("*." + QString::fromLatin1(format))) << format.toStdString();
+    for (const QString& pattern : patterns)
+        EXPECT_TRUE(QImageReader::supportedImageFormats().contains(pattern.mid(2).toLatin1())) << pattern.toStdString();
 
     CommonDialogScript::queueFileName("/p/a.jpg");
     CommonDialogScript::queueFileName("/p/a.jpg");  // duplicates are allowed
@@ -433,6 +441,46 @@ TEST_F(PictureEditorTest, AnOversizedListIsNeitherReadNorOverwritten) {
     EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("larger than")) << MsgBoxScript::shown()[0].prompt.toStdString();
     e.cmdExit_Click();
     EXPECT_EQ(readBytes(CustomDatPath()), huge);
+}
+
+// The reader takes a list of up to its limit; the writer never writes more.
+TEST(CustomDatFormat, AListLargerThanTheReaderTakesIsNeverWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("custom.dat");
+    WriteCustomDat(path, {"/p/kept.jpg"});
+    const QString atLimit = "/p/" + QString(int(CustomDatMaxBytes) - 5, 'a');  // with CR LF: the limit exactly
+    WriteCustomDat(path, {atLimit});
+    EXPECT_EQ(ReadCustomDat(path), QStringList{atLimit});
+    try {
+        WriteCustomDat(path, {atLimit, "/p/b"});
+        ADD_FAILURE() << "written";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.description().contains("more than")) << e.description().toStdString();
+    }
+    EXPECT_EQ(ReadCustomDat(path), QStringList{atLimit});
+}
+
+// Saving a list past the limit is refused before anything is written: the
+// stored file and the running slide show keep the old list, the editor its
+// changes, and the user is told why.
+TEST_F(PictureEditorTest, ASaveLargerThanTheListMayHoldKeepsTheFileAndTheShow) {
+    const QStringList stored{"/p/a.jpg", "/p/b.jpg"};
+    WriteCustomDat(CustomDatPath(), stored);
+    const QByteArray before = readBytes(CustomDatPath());
+    frmMain& m = start(false);
+    frmModifySlideshow& e = editor();
+    const QString longPath = "/pictures/" + QString(90, 'p') + "/";
+    const int added = int(CustomDatMaxBytes / longPath.size()) + 10;  // past the limit
+    for (int i = 0; i < added; ++i) e.lstAddCustom()->AddItem(longPath + QString::number(i) + ".jpg");
+    e.cmdExit_Click();
+    // Compared whole, so that a failure does not print the long list.
+    EXPECT_TRUE(readBytes(CustomDatPath()) == before);
+    EXPECT_TRUE(m.lstAddCustom()->items() == stored);
+    EXPECT_TRUE(editorLoaded());
+    EXPECT_EQ(e.lstAddCustom()->ListCount(), added + 2);
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    const QString said = MsgBoxScript::shown()[0].prompt;
+    EXPECT_TRUE(said.contains("could not be saved") && said.contains("Remove some pictures")) << said.toStdString();
 }
 
 TEST_F(PictureEditorTest, EscAndTheCloseBoxUnloadLikeCancel) {

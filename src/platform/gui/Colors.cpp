@@ -1,15 +1,22 @@
 #include "Colors.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPalette>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 
 QColor ColorFromRgb(quint32 rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
 
@@ -31,6 +38,40 @@ void SetEnabledColor(QPalette& p, QPalette::ColorRole role, const QColor& c) {
 // Controls whose face is the button colour: command buttons and combo boxes.
 bool HasButtonFace(const QWidget* w) {
     return qobject_cast<const QPushButton*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+bool IsOptionButton(const QWidget* w) { return qobject_cast<const QRadioButton*>(w) || qobject_cast<const QCheckBox*>(w); }
+
+// A combo box drops its list down in its own colours. Qt gives the list of a
+// combo that pops up like a menu the system's menu colours whenever the
+// combo's colours change, so the list takes them each time it drops down.
+class PopupTakesComboColors : public QObject {
+public:
+    explicit PopupTakesComboColors(QComboBox* combo) : QObject(combo), combo_(combo) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            static_cast<QWidget*>(watched)->setPalette(combo_->palette());
+            combo_->view()->setPalette(combo_->palette());
+        }
+        return false;
+    }
+
+private:
+    QComboBox* combo_;
+};
+
+void ShareComboPopup(QWidget* w) {
+    auto* combo = qobject_cast<QComboBox*>(w);
+    static const char* const Taken = "popupTakesComboColors";
+    if (!combo || !combo->view() || combo->property(Taken).toBool()) return;
+    QWidget* popup = combo->view()->parentWidget();
+    if (!popup || popup == combo) return;
+    combo->setProperty(Taken, true);
+    popup->installEventFilter(new PopupTakesComboColors(combo));
+    // A menu-like list paints its entries in the menu colours whatever its
+    // own: entries painted as in any list take the combo's.
+    if (combo->itemDelegate() && combo->itemDelegate()->inherits("QComboMenuDelegate"))
+        combo->setItemDelegate(new QStyledItemDelegate(combo));
 }
 
 // A list, text box or grid colours its inner area; its scroll bars, and a
@@ -59,6 +100,10 @@ void SetBackColor(QWidget* w, quint32 rgb) {
     // headers inside a window or a list keep their own colour.
     if (HasButtonFace(w)) SetEnabledColor(p, QPalette::Button, c);
     w->setPalette(p);
+    // Option buttons and check boxes fill behind their caption with the
+    // window colour role, not the button face they would take by default.
+    if (IsOptionButton(w)) w->setBackgroundRole(QPalette::Window);
+    ShareComboPopup(w);
     // Labels are transparent: they show the window's colour behind them.
     if (!w->inherits("QLabel")) w->setAutoFillBackground(true);
     // List and text boxes paint in their inner area.
@@ -79,15 +124,104 @@ void SetForeColor(QWidget* w, quint32 rgb) {
     // a window or a frame it would reach the command buttons inside.
     if (HasButtonFace(w)) SetEnabledColor(p, QPalette::ButtonText, c);
     w->setPalette(p);
+    ShareComboPopup(w);
     KeepSystemParts(w);
 }
 
 void KeepSystemCaption(QWidget* w) {
     const QPalette system = QApplication::palette();
     QPalette p = w->palette();
+    const quint32 face = RgbFromColor(p.color(QPalette::Active, HasButtonFace(w) ? QPalette::Button : QPalette::Window));
     for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
-        SetEnabledColor(p, role, system.color(QPalette::Active, role));
+        SetEnabledColor(p, role, ColorFromRgb(ReadableOn(face, RgbFromColor(system.color(QPalette::Active, role)))));
     w->setPalette(p);
+}
+
+namespace {
+double Luminance(quint32 rgb) {
+    auto channel = [](quint32 v) {
+        const double c = double(v & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(rgb) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb >> 16);
+}
+}  // namespace
+
+double ContrastRatio(quint32 a, quint32 b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+quint32 ReadableOn(quint32 back, quint32 preferred) {
+    if (ContrastRatio(back, preferred) >= ReadableContrast) return preferred;
+    constexpr quint32 Black = 0x000000;
+    constexpr quint32 White = 0xFFFFFF;
+    return ContrastRatio(back, Black) >= ContrastRatio(back, White) ? Black : White;
+}
+
+quint32 MixColors(quint32 a, quint32 b, double share) {
+    quint32 out = 0;
+    for (int shift : {0, 8, 16}) {
+        const double x = double((a >> shift) & 0xFF);
+        const double y = double((b >> shift) & 0xFF);
+        out |= quint32(std::lround(x + (y - x) * share)) << shift;
+    }
+    return out;
+}
+
+void MakeCaptionReadable(QWidget* w) {
+    const bool command = qobject_cast<QPushButton*>(w) != nullptr;
+    if (!command && !IsOptionButton(w)) return;
+    const auto faceRole = command ? QPalette::Button : QPalette::Window;
+    const auto captionRoles = command ? QList<QPalette::ColorRole>{QPalette::ButtonText}
+                                      : QList<QPalette::ColorRole>{QPalette::WindowText, QPalette::Text};
+    QPalette p = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        const quint32 face = RgbFromColor(p.color(group, faceRole));
+        for (auto role : captionRoles)
+            p.setColor(group, role, ColorFromRgb(ReadableOn(face, RgbFromColor(p.color(group, role)))));
+    }
+    const quint32 face = RgbFromColor(p.color(QPalette::Active, faceRole));
+    const QWidget* parent = w->parentWidget();
+    const quint32 window = parent ? RgbFromColor(parent->palette().color(QPalette::Active, QPalette::Window)) : face;
+    const quint32 dimFace = command ? MixColors(face, window, 0.5) : face;
+    p.setColor(QPalette::Disabled, faceRole, ColorFromRgb(dimFace));
+    for (auto role : captionRoles) {
+        const quint32 caption = RgbFromColor(p.color(QPalette::Active, role));
+        p.setColor(QPalette::Disabled, role, ColorFromRgb(MixColors(caption, dimFace, 0.5)));
+    }
+    w->setPalette(p);
+}
+
+void SetFixedBoxColors(QWidget* w, quint32 back, quint32 preferredText) {
+    SetBackColor(w, back);
+    QPalette p = w->palette();
+    const quint32 text = ReadableOn(back, preferredText);
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        SetEnabledColor(p, role, ColorFromRgb(text));
+        // Disabled, the text is dimmed but still reads.
+        p.setColor(QPalette::Disabled, role, ColorFromRgb(MixColors(text, back, 0.3)));
+    }
+    p.setColor(QPalette::Disabled, QPalette::Button, ColorFromRgb(back));
+    w->setPalette(p);
+    ShareComboPopup(w);
+}
+
+quint32 DefaultTitleColor() {
+    const quint32 face = SystemButtonFace();
+    constexpr quint32 DarkBlue = 0x800000;
+    if (ContrastRatio(DarkBlue, face) >= ReadableContrast) return DarkBlue;
+    const quint32 link = RgbFromColor(QApplication::palette().color(QPalette::Active, QPalette::Link));
+    if (ContrastRatio(link, face) >= ReadableContrast) return link;
+    return ReadableOn(face, SystemWindowText());
+}
+
+quint32 DefaultTextListBoxColor() {
+    const quint32 text = SystemWindowText();
+    constexpr quint32 White = 0xFFFFFF;
+    if (ContrastRatio(White, text) >= ReadableContrast) return White;
+    return ReadableOn(text, SystemWindow());
 }
 
 void KeepSystemColors(QWidget* w) {

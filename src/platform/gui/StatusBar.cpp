@@ -1,6 +1,9 @@
 #include "StatusBar.h"
 
 void PanelStatusBar::setPanels(const QList<int>& widths) {
+    // Room after the last panel, so that its right edge shows against the
+    // window's edge (a size grip brings its own).
+    setContentsMargins(0, 0, isSizeGripEnabled() ? 0 : 3, 0);
     for (QLabel* l : panels_) delete l;
     panels_.clear();
     for (int i = 0; i < widths.size(); ++i) {
