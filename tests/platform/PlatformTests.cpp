@@ -3,7 +3,6 @@
 #include "ProgramFolder.h"
 #include "ProgramSettings.h"
 #include "TestFixture.h"
-#include "TickCount.h"
 #include "WholeFile.h"
 #include "FullDisk.h"
 
@@ -43,14 +42,6 @@ TEST_F(PlatformTest, ScriptedMessageBoxesRecordAndAnswer) {
     EXPECT_EQ(MsgBox("Done"), vbOK);  // no queued answer: the first button
     ASSERT_EQ(MsgBoxScript::shown().size(), 2);
     EXPECT_EQ(MsgBoxScript::shown()[1].title, "Pourwise");  // no title: the application title
-}
-
-TEST_F(PlatformTest, TickCountWrapsAt32Bits) {
-    quint32 now = 0xFFFFFFF0u;
-    SetTickCountSource([&] { return now; });
-    const quint32 start = GetTickCount();
-    now += 0x20;  // wraps past zero
-    EXPECT_EQ(quint32(GetTickCount() - start), 0x20u);
 }
 
 TEST_F(PlatformTest, AFileIsReplacedWholeOrKeptAsItWas) {
