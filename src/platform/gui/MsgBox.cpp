@@ -118,9 +118,10 @@ int pendingAnswers() { return int(script().answers.size()); }
 QStringList unused() {
     static const char* const names[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
     QStringList out;
-    for (const Answer& a : script().answers)
-        out << QStringLiteral("answer %1 (queued at %2)")
-                   .arg(a.answer >= vbOK && a.answer <= vbNo ? QString::fromLatin1(names[a.answer]) : QString::number(a.answer), a.at);
+    for (const Answer& a : script().answers) {
+        const QString name = a.answer >= vbOK && a.answer <= vbNo ? QString::fromLatin1(names[a.answer]) : QString::number(a.answer);
+        out << QStringLiteral("answer %1 (queued at %2)").arg(name, a.at);
+    }
     for (const Expected& e : script().errors)
         out << QStringLiteral("expected error \"%1\" (queued at %2)").arg(e.text, e.at);
     return out;
