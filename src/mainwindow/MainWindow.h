@@ -66,3 +66,7 @@ QWidget* MainWindowWidget();
 // bound twice or that the main window lacks; a release build warns.
 using Opener = std::function<void(MainWindow&)>;
 void RegisterOpener(const QString& item, Opener open);
+// The registration faults found so far, which are then forgotten. An item's
+// name is checked when the main window is built, or at registration once it
+// is up. The tests require none.
+QStringList TakeRegistrationFaults();

@@ -33,6 +33,7 @@
 #include <QShortcut>
 
 #include <exception>
+#include <utility>
 
 namespace {
 std::vector<std::pair<QString, Opener>>& openers() {
@@ -48,9 +49,15 @@ const Opener* openerOf(const QString& item) {
 // Marks the items whose handler is the main window's own.
 constexpr char kOwnHandler[] = "pourwiseOwnHandler";
 
+QStringList& registrationFaults() {
+    static QStringList faults;
+    return faults;
+}
+
 // A registration that cannot work is a programming fault: a debug build
-// stops at once, a release build says so and goes on.
+// stops at once, a release build says so and goes on (and the tests fail).
 void registrationFault(const QString& what) {
+    registrationFaults() << what;
 #ifndef NDEBUG
     qFatal("%s", qUtf8Printable(what));
 #else
@@ -72,6 +79,8 @@ static void initArtwork() { Q_INIT_RESOURCE(mainwindow); }
 frmMain* MainForm() { return Forms::find<frmMain>(); }
 MainWindow* TheMainWindow() { return MainForm(); }
 QWidget* MainWindowWidget() { return MainForm(); }
+
+QStringList TakeRegistrationFaults() { return std::exchange(registrationFaults(), {}); }
 
 void RegisterOpener(const QString& item, Opener open) {
     auto& all = openers();

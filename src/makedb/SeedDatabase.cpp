@@ -205,9 +205,6 @@ void readDrinks(const QString& dir, Seed& seed) {
         }
         seed.drinks << drink;
     }
-    // Recipe lines hold the ingredient ID in 16 bits.
-    if (seed.ingredients.size() > std::numeric_limits<qint16>::max())
-        refuse(QStringLiteral("drinks.xml: %1 ingredients, more than a recipe line can refer to").arg(seed.ingredients.size()));
 }
 
 void readGroups(const QString& dir, Seed& seed) {
@@ -253,7 +250,7 @@ void writeDatabase(Seed& seed) {
                 if (ing.id == 0)
                     ing.id = AddIngredient(line.type, ing.group ? QString::number(ing.group) : QString(),
                                            ing.nonAlcoholic ? "True" : "False");
-                AddDrinkIngredient(i, qint16(ing.id), line.amount);
+                AddDrinkIngredient(i, ing.id, line.amount);
             }
             UpdateDrinkFlags(i);
         } catch (const RuntimeError& e) {

@@ -308,6 +308,7 @@ TEST_F(ModifyDrinkTest, AGlassTheEditorDoesNotKnowShowsNoneAndMustBeChosen) {
 TEST_F(ModifyDrinkTest, ADrinkGoneFromTheDatabaseIsReportedAndNotEdited) {
     ExecuteSQL("DELETE FROM Drinks WHERE Name = ?", {EncodeText("KIR")});
     select(*main, "KIR");
+    MsgBoxScript::expectError("Run-time error '3021'");
     MenuItem(*main, "mnuModifyDrink")->trigger();
     EXPECT_TRUE(ModalScript::shown().isEmpty());
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);

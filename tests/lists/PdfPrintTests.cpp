@@ -154,6 +154,7 @@ TEST_F(PdfPrintTest, APdfTheDiskCannotHoldKeepsTheOldFileAndNamesTheCause) {
         SCOPED_TRACE(button);
         MsgBoxScript::shown().clear();
         CommonDialogScript::queuePrinter(2);
+        MsgBoxScript::expectError("No space left on device");
         w.findChild<QPushButton*>(button)->click();
         ASSERT_EQ(messages().size(), 1);
         EXPECT_TRUE(messages()[0].contains("No space left on device")) << messages()[0].toStdString();

@@ -120,6 +120,7 @@ TEST_F(PrintListTest, AQueueThatCannotBeWrittenOrReadIsReportedAndNothingPrinted
     QDir(home()).mkdir("print.que");  // the file cannot be made
     frmPrintList& w = window();
     selectDrinks(w, {"KIR"});
+    MsgBoxScript::expectError("could not be written");
     w.findChild<QPushButton*>("cmdPrintRegular")->click();
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().contains("print.que")) << messages().first().toStdString();
@@ -129,6 +130,7 @@ TEST_F(PrintListTest, AQueueThatCannotBeWrittenOrReadIsReportedAndNothingPrinted
     // The queue gone between writing and printing.
     QDir(home()).rmdir("print.que");
     CommonDialogScript::queuePrinter(2);
+    MsgBoxScript::expectError("was not found");
     RunGuarded([&] {
         QueueFile none;
         PrintQueueFile(none);
@@ -278,6 +280,7 @@ TEST_F(PrintListTest, APrinterFailureIsReportedAndEndsThePrinting) {
     selectDrinks(w, {"KIR"});
     CommonDialogScript::queuePrinter(2);
     PrinterScript::failNextLine();
+    MsgBoxScript::expectError("Printer error");
     w.findChild<QPushButton*>("cmdPrintRegular")->click();
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().contains("Printer error")) << messages().first().toStdString();

@@ -245,6 +245,7 @@ TEST_F(FindTest, AFailedSearchKeepsTheResultsBeforeIt) {
     ExecuteSQL("DROP TABLE DrinkInfo");  // the ingredient search fails
     cmbFind()->setCurrentIndex(cmbFind()->findText("Ingredients"));
     cmbIngredients()->setCurrentIndex(cmbIngredients()->findText("Gin"));
+    MsgBoxScript::expectError("no such table: DrinkInfo");
     control<QPushButton>("cmdFind")->click();
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);
     EXPECT_EQ(lstFind()->items(), QStringList({"GIN AND TONIC", "MANHATTAN", "ORANGE JUICE ON ICE"}));

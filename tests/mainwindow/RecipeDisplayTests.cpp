@@ -81,6 +81,7 @@ TEST_F(MainWindowTest, AFailedPartShowsTheRestAndNothingOfThePreviousDrink) {
     for (qsizetype i = 0; i < lines.size(); i += 2)
         ExecuteSQL("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, ?, ?)", {kir, lines[i], lines[i + 1]});
 
+    MsgBoxScript::expectError(RuntimeError::standardDescription(Err::Overflow));
     select(m, "KIR");
     EXPECT_EQ(m.lblDrinkText(), "KIR");
     EXPECT_EQ(m.lblDescriptionText(), "");  // not the previous drink's

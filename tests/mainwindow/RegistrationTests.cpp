@@ -67,7 +67,7 @@ void keepRegistrationWarnings(QtMsgType, const QMessageLogContext&, const QStrin
 #endif
 
 // A registration that cannot work stops a debug build at once; a release
-// build names it and goes on.
+// build names it, goes on and keeps it for the tests to fail on.
 TEST_F(RegistrationTest, AMistakenRegistrationIsNamed) {
     const auto none = [](MainWindow&) {};
 #ifndef NDEBUG
@@ -85,10 +85,12 @@ TEST_F(RegistrationTest, AMistakenRegistrationIsNamed) {
     RegisterOpener(QStringLiteral("mnuTips"), none);
     RegisterOpener(QStringLiteral("mnuMissing"), none);
     qInstallMessageHandler(previous);
-    EXPECT_EQ(registrationWarnings,
-              QStringList({"An opener is registered for mnuNoSuchItem, which the main window has no menu item for",
-                           "The menu item mnuTips has two openers",
-                           "An opener is registered for mnuMissing, which the main window has no menu item for"}));
+    const QStringList faults({"An opener is registered for mnuNoSuchItem, which the main window has no menu item for",
+                              "The menu item mnuTips has two openers",
+                              "An opener is registered for mnuMissing, which the main window has no menu item for"});
+    EXPECT_EQ(registrationWarnings, faults);
+    // Kept for the tests, which fail on any (this one takes what it caused).
+    EXPECT_EQ(TakeRegistrationFaults(), faults);
 #endif
     for (const char* item : {"mnuTips", "mnuNoSuchItem", "mnuMissing"}) RegisterOpener(QString::fromLatin1(item), nullptr);
 }

@@ -156,6 +156,7 @@ TEST_F(MainWindowTest, AFailedOpenStartsSilentlyAndLaterMessagesNameTheCause) {
     frmMain& m = start(false);
     EXPECT_TRUE(entries(m).isEmpty());
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+    MsgBoxScript::expectError("The drink database is not open.");
     MenuItem(m, "mnuAddShoppingList")->trigger();
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);
     const QString said = MsgBoxScript::shown()[0].prompt;
@@ -191,6 +192,7 @@ TEST_F(MainWindowTest, RowsThatCannotBeReadAreLeftOutAndNamedOnce) {
 
     // Showing such a drink names it with the failure.
     m.mnuView_ShowAllDrinks_Click();
+    MsgBoxScript::expectError("The drink BIG ID (ID 5000000000) cannot be shown whole.");  // the selection's own click
     select(m, "BIG ID");
     try {
         m.lstDrinks_Click();

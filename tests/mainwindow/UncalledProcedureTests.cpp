@@ -45,13 +45,3 @@ TEST_F(MainWindowTest, ShowPleaseWaitDialogOpensTheCaptionlessWaitWindowModal) {
     EXPECT_EQ(status, "");
     EXPECT_EQ(size, QSize(5625 / 15, 570 / 15));
 }
-
-TEST_F(MainWindowTest, EmptyProcedureChangesNothing) {
-    frmMain& m = start();
-    const QStringList before = entries(m);
-    const QString shown = m.lstDrinks()->Text();
-    m.EmptyProcedure();
-    EXPECT_EQ(entries(m), before);
-    EXPECT_EQ(m.lstDrinks()->Text(), shown);
-    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
-}

@@ -119,6 +119,7 @@ TEST_F(ViewTest, ProgressMovesAndYieldsEvery500Rows) {
 TEST_F(ViewTest, FailedLoadLeavesTheMenusUsable) {
     frmMain& m = *main;
     ExecuteSQL("DROP TABLE Settings");
+    MsgBoxScript::expectError("no such table: Settings");
     MenuItem(m, "mnuView_SearchAllNonAlcoholicDrinks")->trigger();  // through the handler guard
     EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
     EXPECT_TRUE(m.lstDrinks()->isVisibleTo(&m));
@@ -179,6 +180,7 @@ TEST_F(ViewTest, ALoadStoppedInAnyHandlerUnlocksTheWindow) {
     frmMain& m = *main;
     AddManyDrinks(600, "BULK", "Gin");
     SetDoEventsObserver([] { throw std::runtime_error("stopped"); });
+    MsgBoxScript::expectError("stopped");
     RunGuarded([&] { m.LoadDrinks(false); });  // as an editor's reload would
     SetDoEventsObserver(nullptr);
     EXPECT_EQ(MsgBoxScript::shown().size(), 1);
@@ -273,6 +275,7 @@ TEST_F(ViewTest, AFailedViewPutsBackTheListItReplaced) {
     const QStringList before = entries(m);
     // The non-alcoholic view stops at its first yield.
     SetDoEventsObserver([] { throw RuntimeError(Err::Database, QStringLiteral("disk I/O error")); });
+    MsgBoxScript::expectError("disk I/O error");
     MenuItem(m, "mnuView_SearchAllNonAlcoholicDrinks")->trigger();
     SetDoEventsObserver(nullptr);
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);

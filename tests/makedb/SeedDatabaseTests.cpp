@@ -218,3 +218,19 @@ TEST_F(SeedBuildTest, OneIngredientWhateverTheCaseOfItsLetters) {
                           "(SELECT IngID FROM DrinkInfo WHERE DrinkID = 4)")),
               1);  // MANHATTAN shares KIR's row
 }
+
+TEST_F(SeedBuildTest, IngredientsBeyondSixteenBitsAreNumberedAndReferred) {
+    // One more drink whose recipe brings the ingredients past 32,767.
+    QString lines;
+    for (int i = 1; i <= 32760; ++i)
+        lines += QStringLiteral("<ingredient><amount>1 dash</amount><type>Bitters %1</type><noAlcohol>N</noAlcohol></ingredient>").arg(i);
+    QTemporaryDir seed;
+    copySeedWith(seed.path(), "drinks.xml", "</drinks>",
+                 "<drink><name>LONG LIST</name><directions></directions><glassType>10</glassType><ingredients>" + lines +
+                     "</ingredients></drink></drinks>");
+    openDatabase(seed.path());
+    const qint32 last = FindIngredientID("Bitters 32760");
+    EXPECT_EQ(last, 15 + 32760);
+    EXPECT_EQ(CLng(scalar(QStringLiteral("SELECT COUNT(*) FROM DrinkInfo WHERE DrinkID = 8 AND IngID = %1").arg(last))), 1);
+    EXPECT_EQ(CLng(scalar("SELECT COUNT(*) FROM DrinkInfo WHERE DrinkID = 8")), 32760);
+}

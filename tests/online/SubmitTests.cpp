@@ -292,6 +292,7 @@ TEST_F(SubmitTest, UnreachableServerAndVanishedDrinkStoreNothing) {
     offer(id, [&](frmSubmit& d) {
         ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID=?", {id});
         ExecuteSQL("DELETE FROM Drinks WHERE ID=?", {id});
+        MsgBoxScript::expectError("Run-time error '3021'");
         click(d, "OKButton");
         EXPECT_TRUE(d.findChild<QPushButton*>("CancelButton")->isEnabled());
         click(d, "CancelButton");

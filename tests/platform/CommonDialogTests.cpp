@@ -48,8 +48,9 @@ TEST_F(CommonDialogTest, CancelThrowsOnlyWhenAsked) {
         EXPECT_NO_THROW((cd.*c.show)());
 
         cd.CancelError = true;
+        CommonDialogScript::queueCancel();
         try {
-            (cd.*c.show)();  // no queued answer is a cancel too
+            (cd.*c.show)();
             ADD_FAILURE() << "a cancel must raise";
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.number(), Err::Cancelled);

@@ -1,14 +1,18 @@
 #include "CodePage.h"
+#include "CommonDialog.h"
+#include "HandlerGuard.h"
+#include "Modal.h"
 #include "MsgBox.h"
 #include "ProgramFolder.h"
 #include "ProgramSettings.h"
+#include "RuntimeError.h"
 #include "TestFixture.h"
-#include "TickCount.h"
 #include "WholeFile.h"
 #include "FullDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <stdexcept>
 
 using PlatformTest = PourwiseTest;
 
@@ -45,12 +49,43 @@ TEST_F(PlatformTest, ScriptedMessageBoxesRecordAndAnswer) {
     EXPECT_EQ(MsgBoxScript::shown()[1].title, "Pourwise");  // no title: the application title
 }
 
-TEST_F(PlatformTest, TickCountWrapsAt32Bits) {
-    quint32 now = 0xFFFFFFF0u;
-    SetTickCountSource([&] { return now; });
-    const quint32 start = GetTickCount();
-    now += 0x20;  // wraps past zero
-    EXPECT_EQ(quint32(GetTickCount() - start), 0x20u);
+// Whatever a test left unanswered, did not expect or queued in vain fails
+// it at its end, named with the line that queued it.
+TEST_F(PlatformTest, ScriptsNameWhatWasUnansweredUnexpectedOrUnused) {
+    // Met: an expected error, in the order expected.
+    MsgBoxScript::expectError("'53'");
+    RunGuarded([] { throw RuntimeError(Err::FileNotFound); });
+    EXPECT_TRUE(UnmetScripts().isEmpty());
+    EXPECT_TRUE(MsgBoxScript::shown().last().error);
+
+    QDialog window;
+    ShowModal(window);
+    EXPECT_EQ(MsgBox("Delete?", vbYesNo), vbYes);
+    RunGuarded([] { throw std::runtime_error("stopped"); });
+    MsgBoxScript::expectError("disk full");  // the error that comes is another
+    RunGuarded([] { throw std::runtime_error("no such table"); });
+    CD1().ShowPrinter();
+    const int line = __LINE__ + 1;
+    ModalScript::queue("frmFind", [](QDialog&) {});
+    MsgBoxScript::queueAnswer(vbNo);
+    CommonDialogScript::queueFileName("/p/a.txt");
+    CommonDialogScript::queueColor(0xFF8000);
+    const auto at = [&](int offset) { return QStringLiteral("(queued at PlatformTests.cpp:%1)").arg(line + offset); };
+    EXPECT_EQ(UnmetScripts(),
+              QStringList({"modal window opened without a scripted answer: QDialog",
+                           "scripted modal window that never opened: frmFind " + at(0),
+                           "message box asked without a scripted answer: Delete?",
+                           "error reported by a handler's guard, not expected (MsgBoxScript::expectError): stopped",
+                           "error reported by a handler's guard, not expected (MsgBoxScript::expectError): no such table",
+                           "scripted message box that never showed: answer No " + at(1),
+                           "scripted message box that never showed: expected error \"disk full\" " + at(-4),
+                           "printer dialog shown without a scripted answer (CommonDialogScript::queueCancel() scripts a cancel)",
+                           "scripted common dialog answer that no dialog took: file name \"/p/a.txt\" " + at(2),
+                           "scripted common dialog answer that no dialog took: colour ff8000 " + at(3)}));
+    // Expected here: start the scripts afresh.
+    ModalScript::install();
+    MsgBoxScript::install();
+    CommonDialogScript::install();
 }
 
 TEST_F(PlatformTest, AFileIsReplacedWholeOrKeptAsItWas) {

@@ -29,6 +29,8 @@ protected:
             delete w;
         }
         QApplication::processEvents();
+        // A menu item bound twice, or a bound name no menu item has.
+        EXPECT_EQ(TakeRegistrationFaults(), QStringList()) << "registration faults";
         PourwiseTest::TearDown();
     }
 

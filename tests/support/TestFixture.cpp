@@ -27,15 +27,23 @@ void PourwiseTest::SetUp() {
     DrinkDatabase.reset();
 }
 
+QStringList UnmetScripts() {
+    QStringList out;
+    for (const QString& w : ModalScript::unanswered()) out << "modal window opened without a scripted answer: " + w;
+    for (const QString& w : ModalScript::unused()) out << "scripted modal window that never opened: " + w;
+    for (const ShownMsgBox& b : MsgBoxScript::unanswered()) out << "message box asked without a scripted answer: " + b.prompt;
+    for (const QString& e : MsgBoxScript::unexpectedErrors())
+        out << "error reported by a handler's guard, not expected (MsgBoxScript::expectError): " + e;
+    for (const QString& u : MsgBoxScript::unused()) out << "scripted message box that never showed: " + u;
+    for (const QString& k : CommonDialogScript::unanswered())
+        out << k + " dialog shown without a scripted answer (CommonDialogScript::queueCancel() scripts a cancel)";
+    for (const QString& u : CommonDialogScript::unused()) out << "scripted common dialog answer that no dialog took: " + u;
+    return out;
+}
+
 void PourwiseTest::TearDown() {
-    EXPECT_TRUE(ModalScript::unanswered().isEmpty())
-        << "modal windows opened without a scripted answer: " << ModalScript::unanswered().join(", ").toStdString();
-    EXPECT_EQ(ModalScript::pending(), 0) << "scripted modal windows that never opened";
-    QStringList asked;
-    for (const ShownMsgBox& b : MsgBoxScript::unanswered()) asked << b.prompt;
-    EXPECT_TRUE(asked.isEmpty()) << "message boxes asked without a scripted answer: "
-                                 << asked.join(" | ").toStdString();
-    EXPECT_EQ(MsgBoxScript::pendingAnswers(), 0) << "scripted message box answers that no box took";
+    const QStringList unmet = UnmetScripts();
+    EXPECT_TRUE(unmet.isEmpty()) << "\n- " << unmet.join("\n- ").toStdString();
     ModalScript::uninstall();
     PrinterScript::uninstall();
     CommonDialogScript::uninstall();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -9,11 +10,16 @@
 void RegisterTestWindows();
 
 // Each test gets its own program folder and settings store, scripted message
-// boxes, common dialog and modal windows (no test ever waits on a real
-// dialog; a modal window or a question box a test did not answer fails it,
-// and so does an answer queued for a window or box that never showed), and (with
-// openDatabase) the small fixture database opened as the program's
-// connection.
+// boxes, common dialog and modal windows, and (with openDatabase) the small
+// fixture database opened as the program's connection. No test ever waits on
+// a real dialog, and a script cannot hide a fault: a test fails
+// - on a modal window, question box or common dialog it did not answer
+//   (ModalScript::queue, MsgBoxScript::queueAnswer, CommonDialogScript::queue...;
+//   a cancelled file, colour or printer dialog is CommonDialogScript::queueCancel()),
+// - on an error a handler's guard reported that it did not expect
+//   (MsgBoxScript::expectError("text of the report") before the handler runs),
+// - on any answer or expected error it queued that went unused; the failure
+//   names each by the file and line that queued it.
 class PourwiseTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -29,6 +35,9 @@ private:
     std::unique_ptr<QTemporaryDir> home_;
     std::unique_ptr<QTemporaryDir> config_;
 };
+
+// What the scripts above found unmet so far, each named; a test ends with none.
+QStringList UnmetScripts();
 
 // The ID of a stored drink by its decoded name, -1 when missing.
 qint32 DrinkIdOf(const QString& name);

@@ -57,6 +57,7 @@ TEST_F(TimingTest, ClickShowsMillisecondsPerQueryThenTotalSeconds) {
 
 TEST_F(TimingTest, WithoutADatabaseTheClickReportsTheFailure) {
     QFile::remove(DrinkDatabasePath());
+    MsgBoxScript::expectError("is missing");
     form->findChild<QPushButton*>("Command1")->click();
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);
     EXPECT_TRUE(MsgBoxScript::shown().first().prompt.startsWith("Run-time error")) << MsgBoxScript::shown().first().prompt.toStdString();

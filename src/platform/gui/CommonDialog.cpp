@@ -19,12 +19,14 @@ struct Answer {
     QString text;
     quint32 color = 0;
     int copies = 1;
+    QString at;  // where the test queued it
 };
 
 struct Script {
     bool on = false;
     QQueue<Answer> answers;
     QList<ShownCommonDialog> shown;
+    QStringList unanswered;
 };
 Script& script() {
     static Script s;
@@ -35,10 +37,14 @@ Script& script() {
 Answer scripted(const CommonDialog& cd, const QString& kind, Answer::Kind expected) {
     Script& s = script();
     s.shown.append({kind, cd.Filter, cd.Flags, cd.CancelError, cd.PrinterDefault});
-    if (s.answers.isEmpty()) return {Answer::Cancel, {}};
+    if (s.answers.isEmpty()) {
+        s.unanswered.append(kind);
+        return Answer{Answer::Cancel, {}, 0, 1, {}};
+    }
     Answer a = s.answers.dequeue();
     if (a.kind != Answer::Cancel && a.kind != expected)
-        throw std::logic_error("scripted answer does not fit the " + kind.toStdString() + " dialog");
+        throw std::logic_error("scripted answer queued at " + a.at.toStdString() + " does not fit the " + kind.toStdString() +
+                               " dialog");
     return a;
 }
 
@@ -151,6 +157,7 @@ void install() {
     script().on = true;
     script().answers.clear();
     script().shown.clear();
+    script().unanswered.clear();
     CD1() = CommonDialog{};
 }
 void uninstall() {
@@ -158,11 +165,32 @@ void uninstall() {
     script().answers.clear();
 }
 bool installed() { return script().on; }
-void queueFileName(const QString& fileName) { script().answers.enqueue({Answer::File, fileName}); }
-void queueColor(quint32 rgb) { script().answers.enqueue({Answer::Colour, {}, rgb}); }
-void queuePrinter(int copies, const QString& printerName) {
-    script().answers.enqueue({Answer::Printer, printerName, 0, copies});
+void queueFileName(const QString& fileName, const char* file, int line) {
+    script().answers.enqueue({Answer::File, fileName, 0, 1, ScriptedAt(file, line)});
 }
-void queueCancel() { script().answers.enqueue({Answer::Cancel, {}}); }
+void queueColor(quint32 rgb, const char* file, int line) {
+    script().answers.enqueue({Answer::Colour, {}, rgb, 1, ScriptedAt(file, line)});
+}
+void queuePrinter(int copies, const QString& printerName, const char* file, int line) {
+    script().answers.enqueue({Answer::Printer, printerName, 0, copies, ScriptedAt(file, line)});
+}
+void queueCancel(const char* file, int line) {
+    script().answers.enqueue({Answer::Cancel, {}, 0, 1, ScriptedAt(file, line)});
+}
 QList<ShownCommonDialog>& shown() { return script().shown; }
+QStringList& unanswered() { return script().unanswered; }
+QStringList unused() {
+    QStringList out;
+    for (const Answer& a : script().answers) {
+        QString what;
+        switch (a.kind) {
+        case Answer::File: what = QStringLiteral("file name \"%1\"").arg(a.text); break;
+        case Answer::Colour: what = QStringLiteral("colour %1").arg(a.color, 6, 16, QLatin1Char('0')); break;
+        case Answer::Printer: what = QStringLiteral("printer \"%1\", %2 copies").arg(a.text).arg(a.copies); break;
+        case Answer::Cancel: what = QStringLiteral("cancel"); break;
+        }
+        out << what + QStringLiteral(" (queued at %1)").arg(a.at);
+    }
+    return out;
+}
 }  // namespace CommonDialogScript

@@ -1,4 +1,6 @@
 #pragma once
+#include "ScriptedAt.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,15 +49,21 @@ struct ShownCommonDialog {
 };
 
 // Scripted answers for tests: while installed no dialog is shown; each Show
-// is recorded and answered from the queue in order, a missing answer being
-// a cancel. Installing also puts CD1's properties back to their defaults.
+// is recorded and answered from the queue in order. A dialog that finds no
+// answer is cancelled and kept in unanswered(): a test that means a cancel
+// queues one, and expects unanswered() to stay empty and every answer to be
+// used. Installing also puts CD1's properties back to their defaults.
 namespace CommonDialogScript {
 void install();
 void uninstall();
 bool installed();
-void queueFileName(const QString& fileName);
-void queueColor(quint32 rgb);
-void queuePrinter(int copies, const QString& printerName = QStringLiteral("Test Printer"));
-void queueCancel();
+void queueFileName(const QString& fileName, POURWISE_SCRIPTED_AT);
+void queueColor(quint32 rgb, POURWISE_SCRIPTED_AT);
+void queuePrinter(int copies, const QString& printerName = QStringLiteral("Test Printer"), POURWISE_SCRIPTED_AT);
+void queueCancel(POURWISE_SCRIPTED_AT);
 QList<ShownCommonDialog>& shown();
+// The kinds of the dialogs shown without an answer ("open", "color", "printer").
+QStringList& unanswered();
+// Answers still queued, each named with where it was queued.
+QStringList unused();
 }  // namespace CommonDialogScript

@@ -24,5 +24,5 @@ void ReportFailure(const std::exception* error) {
         text = QString::fromLocal8Bit(error->what());
     else
         text = QStringLiteral("An unexpected error occurred.");
-    MsgBox(text, vbOKOnly);
+    ErrorBox(text);
 }

@@ -8,6 +8,7 @@ namespace {
 struct Step {
     QString className;
     ModalScript::Action action;
+    QString at;  // where the test queued it
 };
 struct Script {
     bool on = false;
@@ -56,9 +57,20 @@ void uninstall() {
     script().steps.clear();
 }
 bool installed() { return script().on; }
-void queue(Action action) { script().steps.enqueue({QString(), std::move(action)}); }
-void queue(const QString& className, Action action) { script().steps.enqueue({className, std::move(action)}); }
+void queue(Action action, const char* file, int line) {
+    script().steps.enqueue({QString(), std::move(action), ScriptedAt(file, line)});
+}
+void queue(const QString& className, Action action, const char* file, int line) {
+    script().steps.enqueue({className, std::move(action), ScriptedAt(file, line)});
+}
 QStringList& shown() { return script().shown; }
 QStringList& unanswered() { return script().unanswered; }
 int pending() { return int(script().steps.size()); }
+QStringList unused() {
+    QStringList out;
+    for (const Step& step : script().steps)
+        out << (step.className.isEmpty() ? QStringLiteral("any window") : step.className) +
+                   QStringLiteral(" (queued at %1)").arg(step.at);
+    return out;
+}
 }  // namespace ModalScript

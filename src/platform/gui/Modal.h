@@ -1,4 +1,6 @@
 #pragma once
+#include "ScriptedAt.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -19,12 +21,14 @@ void uninstall();
 bool installed();
 // Answers the next modal window. With a class name, the action refuses
 // (throws) any other window.
-void queue(Action action);
-void queue(const QString& className, Action action);
+void queue(Action action, POURWISE_SCRIPTED_AT);
+void queue(const QString& className, Action action, POURWISE_SCRIPTED_AT);
 // Class names of the windows opened modally, in order.
 QStringList& shown();
 // Windows that found no action: a test expects this to stay empty.
 QStringList& unanswered();
 // Actions still queued: windows a test expected that never opened.
 int pending();
+// The same, each named with where it was queued.
+QStringList unused();
 }  // namespace ModalScript

@@ -6,11 +6,21 @@
 #include <QWindow>
 
 namespace {
+struct Answer {
+    int answer;
+    QString at;  // where the test queued it
+};
+struct Expected {
+    QString text;
+    QString at;
+};
 struct Script {
     bool on = false;
-    QQueue<int> answers;
+    QQueue<Answer> answers;
+    QQueue<Expected> errors;
     QList<ShownMsgBox> shown;
     QList<ShownMsgBox> unanswered;
+    QStringList unexpectedErrors;
 };
 Script& script() {
     static Script s;
@@ -34,7 +44,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     Script& s = script();
     if (s.on) {
         s.shown.append({prompt, buttons, caption});
-        if (!s.answers.isEmpty()) return s.answers.dequeue();
+        if (!s.answers.isEmpty()) return s.answers.dequeue().answer;
         // A box that asks needs an answer from the test; an OK box has one.
         if ((buttons & 7) != vbOKOnly) s.unanswered.append(s.shown.last());
         return firstButton(buttons);
@@ -67,20 +77,53 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     return list.size() == 1 ? vbOK : list.last().result;
 }
 
+void ErrorBox(const QString& prompt) {
+    Script& s = script();
+    if (!s.on) {
+        MsgBox(prompt, vbOKOnly);
+        return;
+    }
+    s.shown.append({prompt, vbOKOnly, QApplication::applicationName(), true});
+    // Only the next expectation may take it: errors come in the order a test expects them.
+    if (!s.errors.isEmpty() && prompt.contains(s.errors.head().text))
+        s.errors.dequeue();
+    else
+        s.unexpectedErrors.append(prompt);
+}
+
 namespace MsgBoxScript {
 void install() {
-    script().on = true;
-    script().answers.clear();
-    script().shown.clear();
-    script().unanswered.clear();
+    Script& s = script();
+    s.on = true;
+    s.answers.clear();
+    s.errors.clear();
+    s.shown.clear();
+    s.unanswered.clear();
+    s.unexpectedErrors.clear();
 }
 void uninstall() {
     script().on = false;
     script().answers.clear();
+    script().errors.clear();
 }
 bool installed() { return script().on; }
-void queueAnswer(int answer) { script().answers.enqueue(answer); }
+void queueAnswer(int answer, const char* file, int line) { script().answers.enqueue({answer, ScriptedAt(file, line)}); }
+void expectError(const QString& text, const char* file, int line) {
+    script().errors.enqueue({text, ScriptedAt(file, line)});
+}
 QList<ShownMsgBox>& shown() { return script().shown; }
 QList<ShownMsgBox>& unanswered() { return script().unanswered; }
+QStringList& unexpectedErrors() { return script().unexpectedErrors; }
 int pendingAnswers() { return int(script().answers.size()); }
+QStringList unused() {
+    static const char* const names[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+    QStringList out;
+    for (const Answer& a : script().answers) {
+        const QString name = a.answer >= vbOK && a.answer <= vbNo ? QString::fromLatin1(names[a.answer]) : QString::number(a.answer);
+        out << QStringLiteral("answer %1 (queued at %2)").arg(name, a.at);
+    }
+    for (const Expected& e : script().errors)
+        out << QStringLiteral("expected error \"%1\" (queued at %2)").arg(e.text, e.at);
+    return out;
+}
 }  // namespace MsgBoxScript
