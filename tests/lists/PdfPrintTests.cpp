@@ -193,15 +193,17 @@ TEST_F(PdfPrintTest, AFileSizeLimitFailsTheWriteWithItsMessageAndKeepsTheOldFile
     struct Case {
         const char* button;
         QString file;
+        bool printerDialog;  // the queue is written before any dialog shows
     };
-    for (const Case& c : {Case{"cmdPrintRegular", queue}, Case{"cmdPrintIndex", pdf}}) {
+    for (const Case& c : {Case{"cmdPrintRegular", queue, false}, Case{"cmdPrintIndex", pdf, true}}) {
         SCOPED_TRACE(c.button);
         QFile old(c.file);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
         old.close();
         MsgBoxScript::shown().clear();
-        CommonDialogScript::queuePrinter(1);
+        if (c.printerDialog) CommonDialogScript::queuePrinter(1);
+        MsgBoxScript::expectError("File too large");
         {
             FileSizeLimit limit(64);
             w.findChild<QPushButton*>(c.button)->click();
