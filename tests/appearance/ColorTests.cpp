@@ -246,10 +246,7 @@ TEST_F(ColorTest, OkUnderTheColourChooserClosesTheDialogOnceItReturns) {
     CommonDialogScript::uninstall();
     frmColor& d = Forms::get<frmColor>();
     QPointer<frmColor> alive(&d);
-    d.show();
-    d.activateWindow();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), &d);
+    ASSERT_TRUE(ShowActive(&d));
     EXPECT_EQ(CloseUnderDialog([&] { Click(d, "cmdTitles"); }, [&] { Click(d, "cmdOK"); }), "QColorDialog");
     EXPECT_EQ(Forms::find<frmColor>(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -356,10 +356,7 @@ TEST_F(PrintListTest, ExitUnderThePrintDialogClosesTheWindowOnceItReturns) {
     CommonDialogScript::uninstall();
     frmPrintList& w = window();
     QPointer<frmPrintList> alive(&w);
-    w.show();
-    w.activateWindow();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), &w);
+    ASSERT_TRUE(ShowActive(&w));
     selectDrinks(w, {"KIR"});
     EXPECT_EQ(CloseUnderDialog([&] { w.findChild<QPushButton*>("cmdPrintRegular")->click(); },
                                [&] { w.findChild<QPushButton*>("Command3")->click(); }),

@@ -465,10 +465,7 @@ TEST_F(PictureEditorTest, CancelUnderTheOpenDialogClosesTheEditorOnceItReturns) 
     CommonDialogScript::uninstall();
     frmModifySlideshow& e = editor();
     QPointer<frmModifySlideshow> alive(&e);
-    e.show();
-    e.activateWindow();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), &e);
+    ASSERT_TRUE(ShowActive(&e));
     EXPECT_EQ(CloseUnderDialog([&] { e.findChild<QPushButton*>("cmdAddCustom")->click(); },
                                [&] { e.findChild<QPushButton*>("cmdCancel")->click(); }),
               "QFileDialog");

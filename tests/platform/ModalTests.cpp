@@ -89,10 +89,7 @@ TEST_F(ModalTest, AWindowUnloadedUnderItsDialogLivesUntilItsHandlerReturns) {
         SCOPED_TRACE(c.dialog);
         auto* window = new WaitingWindow(c.wait);
         QPointer<WaitingWindow> alive(window);
-        window->show();
-        window->activateWindow();
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::activeWindow(), window);
+        ASSERT_TRUE(ShowActive(window));
         const QString shown = CloseUnderDialog([&] { window->handler(); },
                                                [&] { window->findChild<QPushButton*>("cmdCancel")->click(); });
         EXPECT_EQ(shown, c.dialog);

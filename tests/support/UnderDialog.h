@@ -6,6 +6,15 @@
 #include <QTimer>
 #include <functional>
 
+// Shows the window as the active one, as a click into it leaves it: the
+// owner of the dialogs its handlers open. False when it did not become so.
+inline bool ShowActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    return QApplication::activeWindow() == window;
+}
+
 // Runs `handler`, which waits on a real modal dialog or message box. Once
 // that is up, `closeWindow` closes the handler's window under it (as a
 // screen reader can, pressing the window's own buttons), the dialog's event
