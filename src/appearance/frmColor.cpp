@@ -8,11 +8,13 @@
 #include "HandlerGuard.h"
 #include "MainWindow.h"
 #include "ModuleRegistry.h"
+#include "MsgBox.h"
 #include "RuntimeError.h"
 #include "SchemeColors.h"
 #include "Skip.h"
 #include "ui_frmColor.h"
 
+#include <QDir>
 #include <QSignalBlocker>
 
 namespace {
@@ -127,11 +129,28 @@ void frmColor::cmdOK_Click() {
         if (main) main->applyColorScheme();
     });
     const QString key = SettingsKey();
-    SkipOnFailure([&] { SetRegistryValue(key, "Background", qint32(chosen.BackgroundColor), REG_SZ); });
-    SkipOnFailure([&] { SetRegistryValue(key, "Text", qint32(chosen.TextColor), REG_SZ); });
-    SkipOnFailure([&] { SetRegistryValue(key, "Title", qint32(chosen.TitleColor), REG_SZ); });
-    SkipOnFailure([&] { SetRegistryValue(key, "Button", qint32(chosen.ButtonColor), REG_SZ); });
-    SkipOnFailure([&] { SetRegistryValue(key, "TextListBox", qint32(chosen.TextListBoxColor), REG_SZ); });
+    bool stored = true;
+    QString why;
+    const auto store = [&](const char* name, quint32 rgb) {
+        SkipOnFailure([&] {
+            if (SetRegistryValue(key, name, qint32(rgb), REG_SZ)) return;
+            if (stored) why = RegistryWriteFailure();
+            stored = false;
+        });
+    };
+    store("Background", chosen.BackgroundColor);
+    store("Text", chosen.TextColor);
+    store("Title", chosen.TitleColor);
+    store("Button", chosen.ButtonColor);
+    store("TextListBox", chosen.TextListBoxColor);
+    // A scheme that would silently be gone at the next start is said now.
+    if (!stored)
+        SkipOnFailure([&] {
+            MsgBox(QStringLiteral("The colour scheme could not be saved: %1 cannot be written%2.\n\n"
+                                  "The new colours are used until Pourwise is closed.")
+                       .arg(QDir::toNativeSeparators(RegistryKeyFile(key)), why.isEmpty() ? QString() : " (" + why + ")"),
+                   vbOKOnly, QStringLiteral("Color Scheme"));
+        });
     SkipOnFailure([&] { Forms::Unload(this); });
 }
 

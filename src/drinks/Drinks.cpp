@@ -74,6 +74,29 @@ void AddMissingToShoppingList(const QString& name) {
                {EncodeText(name)});
 }
 
+void ResetDatabase() {
+    Transaction tx(DrinkDatabase);
+    ExecuteSQL(QStringLiteral("UPDATE Drinks SET Favorite=0"));
+    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET CurrentStock=0"));
+    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET ShoppingList=0"));
+    InvalidateStockCaches();
+    InvalidateNonAlcoholicCaches();
+    tx.commit();
+}
+
+bool DeleteUnusedIngredient(qint32 id) {
+    // The check's read holds the file until the commit: no other program can
+    // add a line using the ingredient between the check and the delete.
+    Transaction tx(DrinkDatabase);
+    {
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT COUNT(IngID) FROM DrinkInfo WHERE IngID = ?"), {id});
+        if (CDbl(rs->field(0)) != 0) return false;
+    }
+    ExecuteSQL(QStringLiteral("DELETE FROM Ingredients WHERE ID = ?"), {id});
+    tx.commit();
+    return true;
+}
+
 qint32 NextDrinkID() {
     RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT MAX(ID) FROM Drinks"));
     const QVariant max = rs->field(0);
@@ -114,6 +137,10 @@ void UpdateDrink(qint32 oldId, const QString& oldName, const QString& name, cons
                  QStringList& created) {
     Transaction tx(DrinkDatabase);
     if (name != oldName && FindDrinkID(name) != -1) throw DrinkNameTaken{};
+    // The user's mark stays with the drink; Submitted does not, as the
+    // changed drink may be offered again.
+    const std::optional<DrinkRow> old = ReadDrinkById(oldId);
+    const bool favorite = old && !old->favorite.isNull() && CBool(old->favorite);
     // The drink being edited, by its ID: another row of the same name is
     // another drink.
     ExecuteSQL(QStringLiteral("DELETE FROM Drinks WHERE ID = ?"), {oldId});
@@ -125,7 +152,8 @@ void UpdateDrink(qint32 oldId, const QString& oldName, const QString& name, cons
     for (const KeptLine& line : kept)
         ExecuteSQL(QStringLiteral("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, ?, ?)"),
                    {id, line.ingredient, line.amount});
-    AddDrink(id, name, GetGlassID(glass), description, QString(), QString(), QString(), QString(), QString());
+    AddDrink(id, name, GetGlassID(glass), description, favorite ? QStringLiteral("True") : QString(), QString(), QString(),
+             QString(), QString());
     UpdateDrinkFlags(id);
     tx.commit();
 }

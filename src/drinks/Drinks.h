@@ -57,6 +57,14 @@ void SetFavorite(const QString& name, bool favorite);
 // Puts on the shopping list the ingredients of the named drink that are not
 // in stock.
 void AddMissingToShoppingList(const QString& name);
+// Clears every favourite, the whole stock and the whole shopping list, and
+// has the three computed views computed again: all or nothing, so that no
+// cached view outlives the stock it was computed from.
+void ResetDatabase();
+// Deletes the ingredient unless a recipe line uses it, checked inside the
+// delete's own transaction: another program may have used it since the
+// caller looked. Returns whether it was deleted.
+bool DeleteUnusedIngredient(qint32 id);
 
 // A recipe row as the user left it in an editor.
 struct RecipeRow {
@@ -83,7 +91,8 @@ qint32 SaveNewDrink(const QString& name, const QString& glass, const QString& de
                     const QList<RecipeRow>& rows, QStringList& created);
 // Replaces the drink `oldId` (stored as `oldName`) by the one given, whole or
 // not at all: its rows, then the kept lines after them. The drink keeps its
-// ID only when it had the largest.
+// ID only when it had the largest, and its favourite mark; it counts as not
+// yet submitted.
 void UpdateDrink(qint32 oldId, const QString& oldName, const QString& name, const QString& glass,
                  const QString& description, const QList<RecipeRow>& rows, const QList<KeptLine>& kept,
                  QStringList& created);

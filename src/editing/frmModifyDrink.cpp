@@ -108,6 +108,8 @@ void frmModifyDrink::cmdUpdate_Click() {
 
     if (MainWindow* main = TheMainWindow()) main->removeSelectedDrinkName();
     ListInMainWindow(name);
+    // The main window shows what was stored, not the drink as it was.
+    SelectDrinkInMainList(name);
     Forms::Unload(this);
 }
 

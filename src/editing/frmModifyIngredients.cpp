@@ -2,12 +2,14 @@
 
 #include "DBLib.h"
 #include "DrinkListCache.h"
+#include "Drinks.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "Lib.h"
 #include "ListBox.h"
 #include "Lookups.h"
 #include "MainWindow.h"
+#include "MsgBox.h"
 #include "SchemeColors.h"
 #include "Skip.h"
 #include "ui_frmModifyIngredients.h"
@@ -186,7 +188,15 @@ void frmModifyIngredients::CommandUpdate_Click() {
 
 void frmModifyIngredients::CommandDelete_Click() {
     if (ui->txtID->text().isEmpty() || shownRow_ < 0) return;
-    ExecuteSQL(QStringLiteral("DELETE FROM Ingredients WHERE ID = ?"), {CLng(ui->txtID->text())});
+    if (!DeleteUnusedIngredient(CLng(ui->txtID->text()))) {
+        // A recipe line took it since it was selected (another program).
+        ui->CommandDelete->setEnabled(false);
+        MsgBox(QStringLiteral("%1 cannot be deleted: a drink recipe uses it now.\n\n"
+                              "Use Find (CTRL+F) to find the drinks that contain it.")
+                   .arg(ui->lblIngredient->text()),
+               vbOKOnly, QStringLiteral("Ingredient In Use"));
+        return;
+    }
     const int removed = shownRow_;
     clearRowEditor();
     // The row that takes its place (if any) becomes the one shown.

@@ -268,7 +268,14 @@ void frmMain::Form_Load() {
     SkipOnFailure([&] { StartSlideShow(); });
     intNumberQueue = 0;
     SkipOnFailure([&] { ConnectDatabase(); });
-    // Said once here rather than at each change that would fail later.
+    // Said once here, with its cause, rather than at the first command.
+    SkipOnFailure([&] {
+        if (!DrinkDatabase)
+            MsgBox(QStringLiteral("The drink database cannot be opened, so the drink list is empty.\n\n%1")
+                       .arg(DrinkDatabaseOpenFailure().isEmpty() ? QDir::toNativeSeparators(DrinkDatabasePath())
+                                                                 : DrinkDatabaseOpenFailure()),
+                   vbOKOnly);
+    });
     SkipOnFailure([&] {
         if (DrinkDatabaseReadOnly())
             MsgBox(QStringLiteral("The drink database %1 is read-only: drinks can be looked up, but changes cannot be "
@@ -285,12 +292,28 @@ void frmMain::Form_Load() {
         }
     });
     SkipOnFailure([&] { ui->lstDrinks->setVisible(false); });
-    SkipOnFailure([&] { LoadDrinks(true); });
+    // A file that opens but cannot be read through (cut short, damaged)
+    // fails here: that too is said now, not at the first command.
+    QString loadFailure;
+    SkipOnFailure([&] {
+        try {
+            LoadDrinks(true);
+        } catch (const RuntimeError& e) {
+            loadFailure = e.description();
+            throw;
+        }
+    });
     // A load stopped by a failure must not leave the menus disabled.
     SkipOnFailure([&] { EnableMainMenus(); });
     SkipOnFailure([&] { ui->ProgressBar1->setVisible(false); });
     SkipOnFailure([&] { ui->lstDrinks->setVisible(true); });
     SkipOnFailure([&] { BuildLetterIndex(); });
+    SkipOnFailure([&] {
+        if (DrinkDatabase && !loadFailure.isEmpty())
+            MsgBox(QStringLiteral("The drink database %1 cannot be read, so the drink list is incomplete.\n\n%2")
+                       .arg(QDir::toNativeSeparators(DrinkDatabasePath()), loadFailure),
+                   vbOKOnly);
+    });
     SkipOnFailure([&] {
         if (auto* splash = Forms::find<frmSplash>()) splash->UnloadSplashScreen();
     });

@@ -1,7 +1,6 @@
 // The main window's commands and its shut-down.
 #include "DBLib.h"
 #include "Drinks.h"
-#include "DrinkListCache.h"
 #include "HashTable.h"
 #include "HelpViewer.h"
 #include "Lib.h"
@@ -101,13 +100,7 @@ void frmMain::mnuContent_Click() {
         MsgBox("The help file " + HelpFile() + " could not be opened.", vbOKOnly);
 }
 
-void frmMain::mnuResetDatabase_Click() {
-    ExecuteSQL(QStringLiteral("UPDATE Drinks SET Favorite=0"));
-    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET CurrentStock=0"));
-    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET ShoppingList=0"));
-    InvalidateStockCaches();
-    InvalidateNonAlcoholicCaches();
-}
+void frmMain::mnuResetDatabase_Click() { ResetDatabase(); }
 
 void frmMain::mnuExit_Click() { UnloadForms(); }
 

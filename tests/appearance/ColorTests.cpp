@@ -13,9 +13,14 @@
 #include "frmModifySlideshow.h"
 #include "frmPLeaseWaitDialog.h"
 #include "frmPrintList.h"
+#include "../platform/FullDisk.h"
+#include "UnderDialog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <memory>
 
 namespace {
 // The five roles in one place, in the order of the dialog's rows.
@@ -204,14 +209,50 @@ TEST_F(ColorTest, TheHiddenSchemeListStartsEmptyAndOnlyResets) {
     });
 }
 
-TEST_F(ColorTest, ARefusedStoreIsNotReportedAndTheSchemeIsStillAdopted) {
+// A scheme that cannot be stored would be gone at the next start: it is
+// said, and still used for the run.
+TEST_F(ColorTest, ASchemeThatCannotBeStoredIsSaidAndStillAdopted) {
+    for (const char* refused : {"key gone", "disk full"}) {
+        SCOPED_TRACE(refused);
+        frmMain& m = start();
+        const QString file = RegistryKeyFile(SettingsKey());
+        std::unique_ptr<FullDisk> full;
+        if (refused == std::string("key gone")) {
+            ASSERT_TRUE(QFile::remove(file));
+        } else {
+            SetRegistryValue(SettingsKey(), "lastUpdate", QString(300, '1'), REG_SZ);  // more than the disk takes
+            full = std::make_unique<FullDisk>();
+        }
+        const QByteArray before = settingsFile();
+        choose(m, Dark);
+        full.reset();
+        ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+        EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.startsWith("The colour scheme could not be saved: " +
+                                                               QDir::toNativeSeparators(file)))
+            << MsgBoxScript::shown()[0].prompt.toStdString();
+        EXPECT_EQ(MsgBoxScript::shown()[0].title, "Color Scheme");
+        EXPECT_EQ(settingsFile(), before);
+        EXPECT_TRUE(ColorScheme == Dark);
+        EXPECT_EQ(BackOf(&m), Dark.BackgroundColor);
+        TearDown();
+        SetUp();
+    }
+}
+
+// OK pressed while the colour chooser is open (a screen reader can): the
+// dialog goes once the chooser has returned, and the scheme is taken.
+TEST_F(ColorTest, OkUnderTheColourChooserClosesTheDialogOnceItReturns) {
     frmMain& m = start();
-    ASSERT_TRUE(QFile::remove(RegistryKeyFile(SettingsKey())));  // the key is gone: writes are refused
-    choose(m, Dark);
-    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
-    EXPECT_FALSE(QFile::exists(RegistryKeyFile(SettingsKey())));
-    EXPECT_TRUE(ColorScheme == Dark);
-    EXPECT_EQ(BackOf(&m), Dark.BackgroundColor);
+    CommonDialogScript::uninstall();
+    frmColor& d = Forms::get<frmColor>();
+    QPointer<frmColor> alive(&d);
+    ASSERT_TRUE(ShowActive(&d));
+    EXPECT_EQ(CloseUnderDialog([&] { Click(d, "cmdTitles"); }, [&] { Click(d, "cmdOK"); }), "QColorDialog");
+    EXPECT_EQ(Forms::find<frmColor>(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(stored("Background"), QString::number(ColorScheme.BackgroundColor));
+    EXPECT_EQ(BackOf(&m), ColorScheme.BackgroundColor);
 }
 
 TEST_F(ColorTest, AnOpenWindowKeepsItsColoursUntilItIsOpenedAgain) {

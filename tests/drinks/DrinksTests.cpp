@@ -1,10 +1,15 @@
 #include "DBLib.h"
 #include "DrinkViews.h"
 #include "Drinks.h"
+#include "KillShim.h"
 #include "Lib.h"
 #include "Lookups.h"
+#include "ProgramSettings.h"
 #include "RuntimeError.h"
 #include "TestFixture.h"
+
+#include <QFile>
+#include <sys/wait.h>
 
 namespace {
 QStringList column(const QString& sql, const QVariantList& params = {}) {
@@ -182,4 +187,108 @@ TEST_F(DrinksTest, StoredViewsReadEveryRowOrTheRowsTheirColumnMarks) {
     // Only a view's own column is taken.
     for (const QString bad : {"Submitted", "Favorite=1 OR 1", "Name"})
         EXPECT_THROW(ReadDrinkViewRows(bad, [](const QVariant&, const QVariant&) {}), std::invalid_argument) << bad.toStdString();
+}
+
+namespace {
+// What Reset Database changes, in one line.
+QString resetState() {
+    return QStringLiteral("favourites %1, stock %2, shopping %3, caches %4")
+        .arg(column("SELECT ID FROM Drinks WHERE Favorite = 1").size())
+        .arg(column("SELECT ID FROM Ingredients WHERE CurrentStock = 1").size())
+        .arg(column("SELECT ID FROM Ingredients WHERE ShoppingList = 1").size())
+        .arg(column("SELECT CAST(CurrentStockUpdate AS TEXT) || CAST(NonAlcoholicUpdate AS TEXT) || "
+                    "CAST(CurrentStockNonAlcoholicUpdate AS TEXT) FROM Settings")
+                 .join(','));
+}
+void fillWhatResetClears() {
+    SetFavorite("KIR", true);
+    SetFavorite("MANHATTAN", true);
+    SetIngredientFlags("Gin", true, false);
+    SetIngredientFlags("Vodka", true, false);
+    ExecuteSQL("UPDATE Ingredients SET ShoppingList = 1 WHERE Ingredient = 'Tonic Water'");
+    ExecuteSQL("UPDATE Settings SET CurrentStockUpdate = 1, NonAlcoholicUpdate = 1, CurrentStockNonAlcoholicUpdate = 1");
+}
+}  // namespace
+
+TEST_F(DrinksTest, ResetDatabaseClearsFavouritesStockShoppingAndEveryCache) {
+    fillWhatResetClears();
+    EXPECT_EQ(resetState(), "favourites 2, stock 2, shopping 1, caches 111");
+    ResetDatabase();
+    EXPECT_EQ(resetState(), "favourites 0, stock 0, shopping 0, caches 000");
+}
+
+// The reset killed at each change it makes on disk (a kill -9 or a power
+// cut at that moment): the file is whole afterwards, and reset all or not
+// at all.
+TEST_F(DrinksTest, ResetDatabaseKilledAtAnyStepLeavesItAllOrNothing) {
+    fillWhatResetClears();
+    const QString before = resetState();
+    const QString after = QStringLiteral("favourites 0, stock 0, shopping 0, caches 000");
+    DrinkDatabase.reset();
+    const QString path = DrinkDatabasePath();
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    int untouched = 0, reset = 0;
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        QFile::remove(path + "-journal");
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(bytes);
+        copy.close();
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KillShim::install(step);
+            try {
+                ConnectDatabase();
+                KillShim::armed() = true;
+                ResetDatabase();
+            } catch (...) {
+                _exit(2);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+
+        ConnectDatabase();  // rolls back what a killed run left in its journal
+        EXPECT_EQ(column("PRAGMA integrity_check"), QStringList{"ok"});
+        const QString state = resetState();
+        EXPECT_TRUE(state == before || state == after) << state.toStdString();
+        (state == before ? untouched : reset) += 1;
+        DrinkDatabase.reset();
+        if (!killed) {
+            EXPECT_EQ(state, after);  // the run that got through
+            break;
+        }
+    }
+    // Every kill before the commit left the file as it was; the commit is
+    // the journal's deletion, the last step.
+    EXPECT_GE(untouched, 5);
+    EXPECT_EQ(reset, 1);
+}
+
+// Another program may use the ingredient after the caller looked: the
+// check inside the delete refuses it then.
+TEST_F(DrinksTest, DeleteUnusedIngredientChecksAgainAsItDeletes) {
+    ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient) VALUES (500, 'Unused Syrup')");
+    ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient) VALUES (501, 'Taken Syrup')");
+    std::shared_ptr<Database> other = Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword());
+    other->execute("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, 501, '1 oz')", {DrinkIdOf("KIR")});
+
+    EXPECT_FALSE(DeleteUnusedIngredient(501));
+    EXPECT_EQ(FindIngredientID("Taken Syrup"), 501);
+    EXPECT_TRUE(DeleteUnusedIngredient(500));
+    EXPECT_EQ(FindIngredientID("Unused Syrup"), -1);
+    EXPECT_FALSE(DeleteUnusedIngredient(FindIngredientID("Gin")));
+    // The refusal left no transaction open: the next change is stored.
+    SetFavorite("KIR", true);
+    EXPECT_EQ(column("SELECT Favorite FROM Drinks WHERE ID = ?", {DrinkIdOf("KIR")}), QStringList({"1"}));
 }

@@ -7,9 +7,11 @@
 #include "frmAddDrink.h"
 
 #include "ProgramSettings.h"
+#include "UnderDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 class AddDrinkTest : public EditingTest {
@@ -403,4 +405,23 @@ TEST_F(AddDrinkTest, SaveHandsTheNewDrinkToTheSubmissionDialog) {
     EXPECT_TRUE(stillLoadedBefore);
     EXPECT_EQ(offered, FindDrinkID("OFFERED"));
     EXPECT_FALSE(isLoaded(dialog));
+}
+
+// Exit pressed while a check's message box is up (a screen reader can): the
+// check comes back to a live window, which goes once it has returned.
+TEST_F(AddDrinkTest, ExitUnderTheDrinkNameBoxClosesTheEditorOnceTheBoxReturns) {
+    MsgBoxScript::uninstall();
+    QPointer<QDialog> alive;
+    QString shown;
+    ModalScript::queue("frmAddDrink", [&](QDialog& d) {
+        alive = &d;
+        shown = CloseUnderDialog([&] { control<QPushButton>(&d, "cmdSave")->click(); },
+                                 [&] { control<QPushButton>(&d, "cmdExit")->click(); });
+    });
+    MenuItem(*main, "mnuAdd")->trigger();
+    EXPECT_EQ(shown, "QMessageBox");
+    EXPECT_EQ(Forms::find<frmAddDrink>(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(entries(*main).size(), 7);  // nothing stored
 }

@@ -2,6 +2,7 @@
 #include "EditingFixture.h"
 #include "Lookups.h"
 #include "Modal.h"
+#include "ProgramSettings.h"
 #include "frmAddDrink.h"
 #include "frmModifyIngredients.h"
 
@@ -106,6 +107,29 @@ TEST_F(IngredientEditorTest, DeleteIsOfferedOnlyForIngredientsNoRecipeUses) {
         RecordsetPtr uses = OpenReadOnlyRecordset("SELECT COUNT(*) FROM DrinkInfo WHERE IngID = ?", {cell(now, 2).toInt()});
         EXPECT_EQ(del->isEnabled(), uses->field(0).toInt() == 0);
     }
+}
+
+// Another program uses the ingredient after it was selected: Delete checks
+// again as it deletes, and says why it refuses.
+TEST_F(IngredientEditorTest, DeleteRefusesAnIngredientARecipeTookSinceItWasSelected) {
+    DrinkDatabase->execute("INSERT INTO Ingredients (ID, Ingredient) VALUES (500, 'Unused Syrup')");
+    frmModifyIngredients* dialog = open();
+    auto* del = control<QPushButton>(dialog, "CommandDelete");
+    const int rows = grid->rowCount();
+    choose("Unused Syrup");
+    ASSERT_TRUE(del->isEnabled());
+
+    std::shared_ptr<Database> other = Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword());
+    other->execute("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, 500, '1 oz')", {DrinkIdOf("KIR")});
+    del->click();
+
+    EXPECT_EQ(FindIngredientID("Unused Syrup"), 500);
+    EXPECT_EQ(grid->rowCount(), rows);
+    EXPECT_EQ(control<QLabel>(dialog, "lblIngredient")->text(), "Unused Syrup");
+    EXPECT_FALSE(del->isEnabled());
+    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+    EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.startsWith("Unused Syrup cannot be deleted: a drink recipe uses it now."));
+    EXPECT_EQ(MsgBoxScript::shown()[0].title, "Ingredient In Use");
 }
 
 TEST_F(IngredientEditorTest, UpdateStoresTheFlagShowsItAndInvalidatesTheNonAlcoholicViews) {

@@ -173,8 +173,9 @@ TEST_F(ModifyDrinkTest, UpdateReplacesOnlyTheDrinkBeingEdited) {
 }
 
 // An update stores the recipe anew: under the largest remaining ID plus 1,
-// with Favorite and Submitted back at their defaults.
-TEST_F(ModifyDrinkTest, UpdateStoresTheDrinkAnewUnderTheNextIdWithDefaults) {
+// keeping Favorite, with Submitted back at its default (the changed drink
+// may be submitted again).
+TEST_F(ModifyDrinkTest, UpdateStoresTheDrinkAnewUnderTheNextIdKeepingItsFavouriteMark) {
     ExecuteSQL("DELETE FROM Drinks WHERE Name <> ?", {EncodeText("SCREWDRIVER")});
     DrinkDatabase->execute("UPDATE Drinks SET ID = 3");
     ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID <> ?", {FindDrinkID("SCREWDRIVER")});
@@ -193,17 +194,19 @@ TEST_F(ModifyDrinkTest, UpdateStoresTheDrinkAnewUnderTheNextIdWithDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drink.toStdString());
         const QStringList lines = linesOf(FindDrinkID(c.drink));
-        ExecuteSQL("UPDATE Drinks SET Favorite = 1, Submitted = 1 WHERE Name = ?", {EncodeText(c.drink)});
+        const bool favorite = c.expected % 2 == 1;
+        ExecuteSQL(QString("UPDATE Drinks SET Favorite = %1, Submitted = 1 WHERE Name = ?").arg(favorite ? 1 : 0),
+                   {EncodeText(c.drink)});
         frmModifyDrink* dialog = open(c.drink);
         dialog->cmdUpdate_Click();
         EXPECT_FALSE(isLoaded(dialog));
         const qint32 id = FindDrinkID(c.drink);
         EXPECT_EQ(id, c.expected);
-        EXPECT_EQ(drinkField(id, "Favorite").toInt(), 0);
+        EXPECT_EQ(drinkField(id, "Favorite").toInt(), favorite ? 1 : 0);
         EXPECT_EQ(drinkField(id, "Submitted").toInt(), 0);
         EXPECT_EQ(linesOf(id), lines);
         EXPECT_EQ(entries(*main).count(c.drink), 1);
-        EXPECT_EQ(main->lstDrinks()->ListIndex(), -1);  // the entry was removed and added again
+        EXPECT_EQ(main->lstDrinks()->Text(), c.drink);  // the entry was removed, added again and selected
         EXPECT_EQ(LetterIndex, ComputeLetterIndex(entries(*main)));
     }
     // The sole drink left gets 1.
@@ -325,5 +328,30 @@ TEST_F(ModifyDrinkTest, SelectDrinkInMainListSelectsOnlyAnEqualEntry) {
     for (const Case& c : cases) {
         dialog->SelectDrinkInMainList(c.name);
         EXPECT_EQ(main->lstDrinks()->Text(), c.selected) << c.name;
+    }
+}
+
+// Only the directions changed, from the Edit menu: the drink stays a
+// favourite (in the favourites view too) and the main window shows what
+// was stored.
+TEST_F(ModifyDrinkTest, UpdateKeepsAFavouriteAndTheMainWindowShowsTheStoredDrink) {
+    SetFavorite("KIR", true);
+    for (const char* view : {"mnuView_ShowAllDrinks", "mnuView_ShowFavorites"}) {
+        SCOPED_TRACE(view);
+        MenuItem(*main, view)->trigger();
+        select(*main, "KIR");
+        const QString directions = QString("Pour gently (%1).").arg(view);
+        ModalScript::queue("frmModifyDrink", [&](QDialog& d) {
+            control<QPlainTextEdit>(&d, "txtDescription")->setPlainText(directions);
+            control<QPushButton>(&d, "cmdUpdate")->click();
+        });
+        MenuItem(*main, "mnuModifyDrink")->trigger();
+        const qint32 id = FindDrinkID("KIR");
+        EXPECT_EQ(drinkField(id, "Favorite").toInt(), 1);
+        EXPECT_TRUE(entries(*main).contains("KIR"));
+        EXPECT_EQ(main->lstDrinks()->Text(), "KIR");
+        EXPECT_EQ(main->shownRecipe().description, directions);
+        EXPECT_TRUE(main->StatusBar1()->panelText(3).startsWith(
+            QString("%1 Drink of ").arg(main->lstDrinks()->ListIndex() + 1)));
     }
 }

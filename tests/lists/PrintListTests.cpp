@@ -1,8 +1,11 @@
 #include "ListsFixture.h"
 #include "MainPrintCommands.h"
 #include "frmPrintList.h"
+#include "UnderDialog.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -348,4 +351,21 @@ TEST_F(PrintListTest, ARegularPrintClosesTheMainQueueSoItsLaterBlocksAreKept) {
     add->trigger();
     EXPECT_TRUE(queueBytes().contains("\r\n    GIN AND TONIC\r\n"));
     EXPECT_FALSE(queueBytes().contains("KIR"));
+}
+
+// Exit pressed while the print dialog is open (a screen reader can): the
+// window goes once the dialog has returned.
+TEST_F(PrintListTest, ExitUnderThePrintDialogClosesTheWindowOnceItReturns) {
+    CommonDialogScript::uninstall();
+    frmPrintList& w = window();
+    QPointer<frmPrintList> alive(&w);
+    ASSERT_TRUE(ShowActive(&w));
+    selectDrinks(w, {"KIR"});
+    EXPECT_EQ(CloseUnderDialog([&] { w.findChild<QPushButton*>("cmdPrintRegular")->click(); },
+                               [&] { w.findChild<QPushButton*>("Command3")->click(); }),
+              "QPrintDialog");
+    EXPECT_EQ(Forms::find<frmPrintList>(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(printed().isEmpty());  // cancelled: nothing printed
 }

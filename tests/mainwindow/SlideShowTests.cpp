@@ -6,6 +6,7 @@
 #include "RuntimeError.h"
 #include "SlideShow.h"
 #include "frmModifySlideshow.h"
+#include "UnderDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cmath>
 #include <sys/stat.h>
@@ -211,7 +214,7 @@ TEST_F(SlideShowTest, MissingOrBadPicturesShowTheFallBack) {
             ASSERT_EQ(mkfifo(entry.toUtf8().constData(), 0600), 0);
         }
         listPictures({entry});
-        frmMain& m = start(false);
+        frmMain& m = start();
         EXPECT_EQ(pictureSize(m), c.shown);  // at start
         m.SlideShowTimer_Timer();
         EXPECT_EQ(pictureSize(m), c.shown);
@@ -390,7 +393,7 @@ TEST_F(PictureEditorTest, PathsWithCommasAndQuotesComeBackWhole) {
 
 TEST_F(PictureEditorTest, UnreadableListIsNeverOverwritten) {
     ASSERT_TRUE(QDir().mkpath(CustomDatPath()));  // exists, but cannot be read as a file
-    frmMain& m = start(false);
+    frmMain& m = start();
     frmModifySlideshow& e = editor();
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);
     EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("could not be read"));
@@ -412,7 +415,7 @@ TEST_F(PictureEditorTest, SaveOnAFullDiskKeepsTheStoredListAndSaysSo) {
     const QStringList stored{"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"};
     WriteCustomDat(CustomDatPath(), stored);
     const QByteArray before = readBytes(CustomDatPath());
-    frmMain& m = start(false);
+    frmMain& m = start();
     frmModifySlideshow& e = editor();
     CommonDialogScript::queueFileName("/p/" + QString(300, 'n') + ".jpg");  // more than the disk takes
     e.cmdAddCustom_Click();
@@ -434,7 +437,7 @@ TEST_F(PictureEditorTest, AnOversizedListIsNeitherReadNorOverwritten) {
     EXPECT_EQ(ReadCustomDat(CustomDatPath()).size(), 1);  // the bound itself is read
     const QByteArray huge(CustomDatMaxBytes + 1, 'x');       // one line, no entry ends
     writeBytes(CustomDatPath(), huge);
-    frmMain& m = start(false);
+    frmMain& m = start();
     EXPECT_TRUE(m.lstAddCustom()->items().isEmpty());
     frmModifySlideshow& e = editor();
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);
@@ -501,4 +504,21 @@ TEST_F(PictureEditorTest, EscAndTheCloseBoxUnloadLikeCancel) {
         editor().cmdCancel_Click();
     }
     EXPECT_EQ(readBytes(CustomDatPath()), QByteArray("/p/a.jpg\r\n"));
+}
+
+// Cancel pressed while the Open dialog is up (a screen reader can): the
+// editor goes once the dialog has returned, and nothing is saved.
+TEST_F(PictureEditorTest, CancelUnderTheOpenDialogClosesTheEditorOnceItReturns) {
+    writeBytes(CustomDatPath(), "/p/a.jpg\r\n");
+    CommonDialogScript::uninstall();
+    frmModifySlideshow& e = editor();
+    QPointer<frmModifySlideshow> alive(&e);
+    ASSERT_TRUE(ShowActive(&e));
+    EXPECT_EQ(CloseUnderDialog([&] { e.findChild<QPushButton*>("cmdAddCustom")->click(); },
+                               [&] { e.findChild<QPushButton*>("cmdCancel")->click(); }),
+              "QFileDialog");
+    EXPECT_FALSE(editorLoaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(readBytes(CustomDatPath()), "/p/a.jpg\r\n");
 }

@@ -6,8 +6,13 @@
 #include "MainWindowFixture.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
+#include "SeedDatabase.h"
+#include "ProgramSettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -148,21 +153,82 @@ TEST_F(MainWindowTest, SettingsThatCannotBeWrittenAreSaidOnceAndTheProgramRuns) 
     EXPECT_EQ(checkedView(m), "mnuView_ShowFavorites");
 }
 
-TEST_F(MainWindowTest, AFailedOpenStartsSilentlyAndLaterMessagesNameTheCause) {
-    QFile f(home() + "/Pourwise.dat");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(8192, '\x5a'));  // damaged, or another password
+// A drink file that cannot be opened is said at start, with its cause; the
+// program runs on with an empty list, and later commands name the cause too.
+TEST_F(MainWindowTest, ADrinkFileThatCannotBeOpenedIsSaidAtStartWithItsCause) {
+    // The program folder is new for each case.
+    const auto file = [this] { return home() + "/Pourwise.dat"; };
+    const auto writeFile = [&](const QByteArray& bytes) {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const struct {
+        const char* file;
+        std::function<void()> make;
+        const char* cause;
+    } cases[] = {
+        {"missing", [] {}, "is missing."},
+        {"zero bytes", [&] { writeFile({}); }, "is empty."},
+        {"not a database", [&] { writeFile(QByteArray(8192, '\x5a')); }, "Not a valid password, or"},
+        {"another password",
+         [&] { BuildDrinkDatabase(QStringLiteral(POURWISE_TEST_SEED), file(), QStringLiteral("Other#123")); },
+         "Not a valid password, or"},
+        {"a missing table",
+         [&] {
+             buildDatabase();
+             Database::open(file(), ProgramSettings::databasePassword())->execute("DROP TABLE Tips");
+         },
+         "its tables are missing"},
+        {"a folder", [&] { QDir().mkpath(file()); }, "is not a file"},
+        {"cut short",
+         [&] {
+             buildDatabase();
+             QFile::resize(file(), QFileInfo(file()).size() / 2);
+         },
+         "is damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        c.make();
+        frmMain& m = start(false);
+        EXPECT_TRUE(entries(m).isEmpty());
+        EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
+        ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+        const QString said = MsgBoxScript::shown()[0].prompt;
+        EXPECT_TRUE(said.startsWith("The drink database cannot be opened, so the drink list is empty.")) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.cause)) << said.toStdString();
+        EXPECT_TRUE(said.contains(file())) << said.toStdString();
+
+        MsgBoxScript::expectError("The drink database is not open.");
+        MenuItem(m, "mnuAddShoppingList")->trigger();
+        ASSERT_EQ(MsgBoxScript::shown().size(), 2);
+        EXPECT_TRUE(MsgBoxScript::shown()[1].prompt.contains("The drink database is not open.")) << said.toStdString();
+        EXPECT_TRUE(MsgBoxScript::shown()[1].prompt.contains(c.cause));
+        TearDown();
+        SetUp();
+    }
+}
+
+// A file damaged past its first pages opens, but cannot be read through:
+// the failed list load is said at start too.
+TEST_F(MainWindowTest, ADrinkFileDamagedPastItsFirstPagesIsSaidAtStart) {
+    openDatabase();
+    AddManyDrinks(3000, "BULK", "Gin");  // pages well past the first
+    DrinkDatabase.reset();
+    const QString path = home() + "/Pourwise.dat";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    f.seek(size / 4);
+    f.write(QByteArray(int(size / 2), '\x5a'));
     f.close();
     frmMain& m = start(false);
-    EXPECT_TRUE(entries(m).isEmpty());
-    EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
-    MsgBoxScript::expectError("The drink database is not open.");
-    MenuItem(m, "mnuAddShoppingList")->trigger();
+    EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);
     const QString said = MsgBoxScript::shown()[0].prompt;
-    EXPECT_TRUE(said.contains("The drink database is not open.")) << said.toStdString();
-    EXPECT_TRUE(said.contains("Not a valid password, or")) << said.toStdString();
-    EXPECT_TRUE(said.contains(home() + "/Pourwise.dat")) << said.toStdString();
+    EXPECT_TRUE(said.startsWith("The drink database " + path + " cannot be read, so the drink list is incomplete."))
+        << said.toStdString();
 }
 
 TEST_F(MainWindowTest, RowsThatCannotBeReadAreLeftOutAndNamedOnce) {

@@ -251,7 +251,8 @@ TEST_F(SubmitTest, ADialogUnloadedUnderItsOwnMessageBox) {
         click(d, "OKButton");
     });
     MsgBoxScript::install();
-    QApplication::processEvents();
+    // Deleted once its handler's wait on the box has ended.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(boxSeen);
     EXPECT_TRUE(dialog.isNull());
 }

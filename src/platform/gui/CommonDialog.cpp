@@ -1,6 +1,7 @@
 #include "CommonDialog.h"
 
 #include "Colors.h"
+#include "Forms.h"
 #include "Printer.h"
 #include "RuntimeError.h"
 
@@ -97,6 +98,7 @@ void CommonDialog::ShowOpen() {
         FileName = a.text;
         return;
     }
+    const ModalWait wait;
     QFileDialog dlg(owner());
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
@@ -114,6 +116,7 @@ void CommonDialog::ShowColor() {
         Color = a.color & 0xFFFFFF;
         return;
     }
+    const ModalWait wait;
     QColorDialog dlg(ColorFromRgb(Color), owner());
     if (dlg.exec() != QDialog::Accepted) return cancelled(*this);
     Color = RgbFromColor(dlg.selectedColor());
@@ -129,6 +132,7 @@ void CommonDialog::ShowPrinter() {
     }
     // The dialog sets up the program's printer, which the print commands
     // then paint on: the printer chosen stays the default for the session.
+    const ModalWait wait;
     QPrinter& printer = SystemQPrinter();
     if (!PrinterName.isEmpty()) printer.setPrinterName(PrinterName);
     printer.setCopyCount(Copies > 0 ? Copies : 1);

@@ -43,7 +43,7 @@ void CenterOnOwner(QWidget* window, QWidget* owner) {
 namespace {
 void unload(QDialog* dialog) {
     Forms::remove(dialog);
-    dialog->deleteLater();
+    Forms::Destroy(dialog);
 }
 
 // A close the dialog accepts unloads it, shown or not: a dialog that is not

@@ -2,9 +2,23 @@
 
 #include "DialogKeys.h"
 
+#include <QPointer>
+#include <utility>
+
 namespace {
 QList<QWidget*>& list() {
     static QList<QWidget*> l;
+    return l;
+}
+
+int& waits() {
+    static int n = 0;
+    return n;
+}
+
+// Windows unloaded while a handler waited, deleted after the last wait.
+QList<QPointer<QWidget>>& held() {
+    static QList<QPointer<QWidget>> l;
     return l;
 }
 }  // namespace
@@ -21,12 +35,28 @@ bool Unload(QWidget* form) {
     if (!list().contains(form)) return true;
     if (!form->close()) return false;
     remove(form);
-    form->deleteLater();
+    Destroy(form);
     return true;
+}
+
+void Destroy(QWidget* form) {
+    if (waits() == 0) {
+        form->deleteLater();
+    } else if (!held().contains(form)) {
+        held().append(form);
+    }
 }
 }  // namespace Forms
 
 FormRegistration::FormRegistration(QWidget* self) : self_(self) {
     Forms::add(self);
     InstallDialogKeys(self);
+}
+
+ModalWait::ModalWait() { ++waits(); }
+
+ModalWait::~ModalWait() {
+    if (--waits() > 0) return;
+    for (const QPointer<QWidget>& form : std::exchange(held(), {}))
+        if (form) form->deleteLater();
 }

@@ -1,5 +1,7 @@
 #include "Modal.h"
 
+#include "Forms.h"
+
 #include <QPointer>
 #include <QQueue>
 #include <stdexcept>
@@ -23,6 +25,7 @@ Script& script() {
 }  // namespace
 
 int ShowModal(QDialog& dialog) {
+    const ModalWait wait;
     Script& s = script();
     if (!s.on) return dialog.exec();
 

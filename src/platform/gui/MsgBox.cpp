@@ -1,5 +1,7 @@
 #include "MsgBox.h"
 
+#include "Forms.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QQueue>
@@ -40,6 +42,7 @@ int firstButton(int buttons) {
 }  // namespace
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
+    const ModalWait wait;
     const QString caption = title.isEmpty() ? QApplication::applicationName() : title;
     Script& s = script();
     if (s.on) {
