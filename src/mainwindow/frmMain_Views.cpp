@@ -263,7 +263,9 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
         countRow(outputToSplashScreen);
     }
     for (qint64 i = qint64(view.listed.size()); i < view.candidates; ++i) countRow(outputToSplashScreen);
-    CacheDrinkListChanges(flag, list->ListCount(), view.mark, view.unmark);
+    // A file that cannot take changes still shows the computed list; its
+    // cache stays as it was, and the next load computes the view again.
+    if (!DrinkDatabaseReadOnly()) CacheDrinkListChanges(flag, list->ListCount(), view.mark, view.unmark, view.computedAt);
     endLoad(true, true);
 }
 
