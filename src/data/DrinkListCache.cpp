@@ -5,6 +5,7 @@
 #include "RuntimeError.h"
 #include "TickCount.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -103,6 +104,14 @@ std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const Ingredie
         bool in, counted;
     };
     std::vector<Line> lines;
+    {
+        // Lines are numbered as they are added: the last number is about
+        // their count, read without a scan (capped against a stray number).
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT max(rowid) FROM DrinkInfo"));
+        const qint64 last = rs->eof() ? 0 : rs->integer(0).value_or(0);
+        rs->close();
+        lines.reserve(size_t(std::clamp<qint64>(last, 0, qint64(1) << 24)));
+    }
     qint32 low = std::numeric_limits<qint32>::max(), high = std::numeric_limits<qint32>::min();
     {
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));

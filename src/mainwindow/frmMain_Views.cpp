@@ -181,13 +181,21 @@ void frmMain::ShowAllDrinks(bool outputToSplashScreen) {
         QProgressBar* bar = progressTarget(outputToSplashScreen);
         // Taken before the read, so that a change during it is seen next time.
         const auto version = showAllOrder_.version();
-        if (const QStringList* kept = showAllOrder_.keptAt(version)) {
-            // No drink added, renamed or deleted since: the same names, and
-            // already in order, so the list only checks that order.
-            setMaximum(bar, double(kept->size()), 100);
-            ListBox* list = lstDrinks();
-            for (const QString& name : *kept) list->AddItem(name);
-            bar->setValue(int(kept->size()));
+        if (const QStringList* kept = showAllOrder_.namesAt(version)) {
+            // No drink added, renamed or deleted since, or only a few through
+            // this program, patched in: the names in order, so the list only
+            // checks that order.
+            // The kept list is handed over whole: shared, not copied. The bar
+            // and the yields go as for a read of as many rows.
+            const qsizetype rows = kept->size();
+            setMaximum(bar, double(rows), 100);
+            lstDrinks()->AddItems(*kept);
+            for (rowCounter_ = 500; rowCounter_ <= rows; rowCounter_ += 500) {
+                bar->setValue(rowCounter_);
+                DoEvents();
+            }
+            rowCounter_ = int(rows);
+            bar->setValue(int(rows));
         } else {
             setMaximum(bar, CountRecords("Drinks", ""), 100);
             readNames(QString(), outputToSplashScreen, true);
