@@ -43,6 +43,14 @@ frmMain& mainWindow() {
 
 QLineEdit* searchBox(frmMain& m) { return m.findChild<QLineEdit*>(QStringLiteral("txtSearch")); }
 
+// Start-up: the splash, the main window's load with the database opened and
+// Show All's first load. Runs first, once per process (the window stays).
+void BM_StartUp(benchmark::State& state) {
+    for (auto _ : state) mainWindow();
+    state.counters["listed"] = mainWindow().lstDrinks()->ListCount();
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Resident memory of the process in MB (Linux).
 double residentMB() {
     QFile status(QStringLiteral("/proc/self/status"));
