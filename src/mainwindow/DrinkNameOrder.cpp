@@ -73,18 +73,22 @@ std::optional<DrinkNameOrder::Version> DrinkNameOrder::version() {
     }
 }
 
-const QStringList* DrinkNameOrder::namesAt(const std::optional<Version>& now) {
+const QStringList* DrinkNameOrder::namesAt(const std::optional<Version>& now, qsizetype* logRows) {
+    qsizetype read = 0;
+    if (logRows) *logRows = 0;
     if (!now || !kept_) return nullptr;
     // The connection the names were read through is still the one open.
     const std::shared_ptr<Database> db = keptDb_.lock();
     if (!db || db.get() != now->db) return nullptr;
     if (*now == *kept_) return &names_;
-    return patch(*now) ? &names_ : nullptr;
+    const bool patched = patch(*now, read);
+    if (logRows) *logRows = read;
+    return patched ? &names_ : nullptr;
 }
 
 // Only changes through this connection can be patched in: the file's data
 // and schema must be as they were.
-bool DrinkNameOrder::patch(const Version& now) {
+bool DrinkNameOrder::patch(const Version& now, qsizetype& logRows) {
     if (now.data != kept_->data || now.schema != kept_->schema || now.changes <= kept_->changes ||
         now.changes - kept_->changes > kLogged)
         return false;
@@ -95,6 +99,7 @@ bool DrinkNameOrder::patch(const Version& now) {
             {kept_->changes, now.changes});
         qint64 expected = kept_->changes + 1;
         for (; !rs->eof(); rs->moveNext(), ++expected) {
+            ++logRows;
             if (rs->integer(0) != expected) return false;  // a change the log had no room for
             if (rs->integer(1).value_or(0) != 0) {
                 const std::optional<QString> name = listedName(rs->field(2));

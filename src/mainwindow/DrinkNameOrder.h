@@ -24,14 +24,15 @@ public:
     std::optional<Version> version();
     // The kept names when `now` is the version they were read at, or when the
     // changes since then are all logged and could be patched in (the names
-    // then stand at `now`); else null.
-    const QStringList* namesAt(const std::optional<Version>& now);
+    // then stand at `now`); else null. `logRows` counts the rows of the log
+    // that were read for it.
+    const QStringList* namesAt(const std::optional<Version>& now, qsizetype* logRows = nullptr);
     // `names` were read at `at` (taken before the read, so that a change
     // during it is seen next time).
     void keep(const std::optional<Version>& at, QStringList names);
 
 private:
-    bool patch(const Version& now);
+    bool patch(const Version& now, qsizetype& logRows);
     std::weak_ptr<Database> counted_;  // the connection whose triggers are made
     qint64 countedSchema_ = -1;        // and the file's schema then
     std::weak_ptr<Database> keptDb_;

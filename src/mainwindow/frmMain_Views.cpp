@@ -181,16 +181,17 @@ void frmMain::ShowAllDrinks(bool outputToSplashScreen) {
         QProgressBar* bar = progressTarget(outputToSplashScreen);
         // Taken before the read, so that a change during it is seen next time.
         const auto version = showAllOrder_.version();
-        if (const QStringList* kept = showAllOrder_.namesAt(version)) {
+        qsizetype logRows = 0;
+        if (const QStringList* kept = showAllOrder_.namesAt(version, &logRows)) {
             // No drink added, renamed or deleted since, or only a few through
-            // this program, patched in: the names in order, so the list only
-            // checks that order.
-            // The kept list is handed over whole: shared, not copied. The bar
-            // and the yields go as for a read of as many rows.
+            // this program, patched in from the rows of their log: the names
+            // in order, handed over whole (shared, not copied), so the list
+            // only checks that order. The bar and the yields go by the rows
+            // read, as in a read of the names.
             const qsizetype rows = kept->size();
             setMaximum(bar, double(rows), 100);
             lstDrinks()->AddItems(*kept);
-            for (rowCounter_ = 500; rowCounter_ <= rows; rowCounter_ += 500) {
+            for (rowCounter_ = 500; rowCounter_ <= logRows; rowCounter_ += 500) {
                 bar->setValue(rowCounter_);
                 DoEvents();
             }
