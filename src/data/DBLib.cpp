@@ -264,7 +264,7 @@ void Database::execute(const QString& sql, const QVariantList& params) {
     }
     if (rc == SQLITE_DONE) return;
     // A line's ingredient beyond 16 bits in a file not yet widened.
-    if (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_CHECK && upgrade_)
+    if (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_CHECK && upgrade_ && engineMessage(db_).contains("DrinkInfo"))
         throw RuntimeError(Err::Database,
                            QStringLiteral("The drink database has not been updated to the current layout, so it cannot "
                                           "store this (%1). The update could not be made: %2")

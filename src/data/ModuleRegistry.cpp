@@ -90,6 +90,7 @@ bool writeScratch(const QString& path, const QByteArray& bytes) {
 // of a lock file's size made in the same folder.
 QString whyNoLock(const QString& file) {
     QFile probe(file + QStringLiteral(".probe"));
+    probe.remove();  // one a stopped run left
     if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return probe.errorString();
     const QByteArray bytes(256, '\n');
     const bool written = probe.write(bytes) == bytes.size();
