@@ -281,4 +281,18 @@ TEST_F(DrinksTest, AWideningThatFailsAtStartIsMadeBeforeTheFirstWrite) {
         TearDown();
         SetUp();
     }
+    // A widening that still cannot be made while the file takes other
+    // writes: the line it refuses names why, and nothing of the drink is kept.
+    narrowRecipeLines();
+    ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient) VALUES (40000, 'Big Number Bitters')");
+    DrinkDatabase->deferUpgrade([](Database&) { throw RuntimeError(Err::Database, "no room for the copy"); }, "at start");
+    QStringList created;
+    try {
+        SaveNewDrink("BIG TWO", "Cocktail Glass", "Stir.", {{"1 dash", "Big Number Bitters"}}, created);
+        ADD_FAILURE() << "a wide ingredient ID was stored in a narrow line";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.description().contains("no room for the copy")) << e.description().toStdString();
+    }
+    EXPECT_EQ(FindDrinkID("BIG TWO"), -1);
+    EXPECT_EQ(DrinkDatabase->pendingUpgrade(), "no room for the copy");
 }
