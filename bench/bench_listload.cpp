@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <sys/resource.h>
+#include <unistd.h>
 
 
 namespace {
@@ -41,6 +42,14 @@ frmMain& mainWindow() {
 }
 
 QLineEdit* searchBox(frmMain& m) { return m.findChild<QLineEdit*>(QStringLiteral("txtSearch")); }
+
+// Start-up: the splash, the main window's load with the database opened and
+// Show All's first load. Runs first, once per process (the window stays).
+void BM_StartUp(benchmark::State& state) {
+    for (auto _ : state) mainWindow();
+    state.counters["listed"] = mainWindow().lstDrinks()->ListCount();
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Resident memory of the process in MB (Linux).
 double residentMB() {
@@ -308,6 +317,57 @@ void BM_SearchBox_FirstKeyShowsRecipe(benchmark::State& state) {
                          {id}}});
 }
 BENCHMARK(BM_SearchBox_FirstKeyShowsRecipe)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// Show All right after another view (the favourites, untimed): no drink
+// changed, so the kept names are listed again.
+void BM_ShowAllDrinks_AfterAnotherView(benchmark::State& state) {
+    frmMain& m = mainWindow();
+    m.mnuView_ShowAllDrinks_Click();
+    {
+        FaultsPerPass faults(state);
+        for (auto _ : state) {
+            state.PauseTiming();
+            m.mnuView_ShowFavorites_Click();
+            state.ResumeTiming();
+            m.mnuView_ShowAllDrinks_Click();
+        }
+    }
+    state.counters["listed"] = m.lstDrinks()->ListCount();
+    reportFloor(state, kShowAllReads);
+}
+BENCHMARK(BM_ShowAllDrinks_AfterAnotherView)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The favourites (one drink in 100 marked), loaded after Show All.
+void BM_Favourites(benchmark::State& state) {
+    frmMain& m = mainWindow();
+    ExecuteSQL(QStringLiteral("UPDATE Drinks SET Favorite = CASE WHEN ID % 100 = 0 THEN 1 ELSE 0 END"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.mnuView_ShowAllDrinks_Click();
+        state.ResumeTiming();
+        m.mnuView_ShowFavorites_Click();
+    }
+    state.counters["listed"] = m.lstDrinks()->ListCount();
+    reportFloor(state, {{QStringLiteral("SELECT count(*) FROM Drinks WHERE Favorite = 1"), {}},
+                        {QStringLiteral("SELECT count(Name), count(ID) FROM Drinks WHERE Favorite=1"), {}}});
+}
+BENCHMARK(BM_Favourites)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A view switch: the favourites and Show All in turn, each storing its view.
+// The passes lie between two look-ups of marker paths, so that the syncs and
+// renames they cause can be counted from outside (bench/count_syncs.sh).
+void BM_ViewSwitch(benchmark::State& state) {
+    frmMain& m = mainWindow();
+    m.mnuView_ShowAllDrinks_Click();
+    ::access("/pourwise-bench-mark/view-switch-begin", F_OK);
+    for (auto _ : state) {
+        m.mnuView_ShowFavorites_Click();
+        m.mnuView_ShowAllDrinks_Click();
+    }
+    ::access("/pourwise-bench-mark/view-switch-end", F_OK);
+    state.counters["switches"] = double(2 * state.iterations());
+}
+BENCHMARK(BM_ViewSwitch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Resident memory once every view and a Find have run (the runs above).
 void BM_MemoryAfterEveryView(benchmark::State& state) {

@@ -160,6 +160,11 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QString&
     return db;
 }
 
+Database::Database(sqlite3* db) : db_(db) {
+    static quint64 opened = 0;
+    serial_ = ++opened;
+}
+
 Database::~Database() {
     for (auto& list : idle_)
         for (sqlite3_stmt* s : list) sqlite3_finalize(s);
@@ -252,11 +257,54 @@ void Database::bind(sqlite3_stmt* stmt, const QVariantList& params) const {
 
 void Database::execute(const QString& sql, const QVariantList& params) {
     StatementHandle stmt = acquire(sql);
+    if (depth_ == 0 && sqlite3_stmt_readonly(stmt.get()) == 0) beforeWrite();
     bind(stmt.get(), params);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) fail();
+    if (rc == SQLITE_DONE) return;
+    // A line's ingredient beyond 16 bits in a file not yet widened.
+    if (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_CHECK && upgrade_ && engineMessage(db_).contains("DrinkInfo"))
+        throw RuntimeError(Err::Database,
+                           QStringLiteral("The drink database has not been updated to the current layout, so it cannot "
+                                          "store this (%1). The update could not be made: %2")
+                               .arg(engineMessage(db_), upgradeFailure_),
+                           sqlite3_extended_errcode(db_));
+    fail();
+}
+
+Database::Stamp Database::stamp() {
+    Stamp s;
+    s.connection = serial_;
+    s.changes = sqlite3_total_changes(db_);
+    RecordsetPtr rs = query(QStringLiteral("PRAGMA data_version"));
+    s.data = rs->eof() ? -1 : rs->integer(0).value_or(-1);
+    return s;
+}
+
+void Database::deferUpgrade(std::function<void(Database&)> upgrade, const QString& why) {
+    upgrade_ = std::move(upgrade);
+    upgradeFailure_ = upgrade_ ? why : QString();
+}
+
+void Database::beforeWrite() {
+    if (!upgrade_ || upgrading_ || readOnly()) return;
+    upgrading_ = true;
+    try {
+        begin();
+        try {
+            upgrade_(*this);
+            commit();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        upgrade_ = nullptr;
+        upgradeFailure_.clear();
+    } catch (const RuntimeError& e) {
+        upgradeFailure_ = e.description();
+    }
+    upgrading_ = false;
 }
 
 RecordsetPtr Database::query(const QString& sql, const QVariantList& params) {
@@ -277,6 +325,7 @@ void Database::executeScript(const QString& sql) {
 }
 
 void Database::begin() {
+    if (depth_ == 0) beforeWrite();
     executeScript(QStringLiteral("SAVEPOINT sp%1").arg(depth_));
     ++depth_;
 }
@@ -473,13 +522,15 @@ void OpenDrinkDatabase() {
                                    ? QStringLiteral("The drink database '%1' is empty.").arg(path)
                                    : QStringLiteral("'%1' is not a drink database: its tables are missing.").arg(path),
                                SQLITE_NOTADB);
-        // Only speed depends on them: a file that cannot take them (read-only,
-        // held by another program) still opens.
+        // A file that cannot take them now (read-only, held by another
+        // program, a full disk) still opens; they are tried again before the
+        // first write, which needs the wider recipe lines.
         try {
             Transaction tx(db);
             CreateListIndexes(*db);
             tx.commit();
-        } catch (const RuntimeError&) {
+        } catch (const RuntimeError& e) {
+            db->deferUpgrade(CreateListIndexes, e.description());
         }
         DrinkDatabase = std::move(db);
         openFailureText().clear();
@@ -506,6 +557,8 @@ static std::shared_ptr<Database> connection() {
     if (!DrinkDatabase) throwNotOpen();
     return DrinkDatabase;
 }
+
+Database::Stamp DrinkDataStamp() { return connection()->stamp(); }
 
 RecordsetPtr OpenReadOnlyRecordset(const QString& SQL, const QVariantList& params) { return connection()->query(SQL, params); }
 

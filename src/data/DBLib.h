@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -73,12 +74,32 @@ public:
     void commit();
     void rollback();
 
+    // Where the data this connection reads stands: it moves with every row
+    // this connection changes and every change another connection commits,
+    // and differs between connections. Read inside a transaction after a
+    // read, nobody else can move it until that transaction ends.
+    struct Stamp {
+        quint64 connection = 0;
+        qint64 data = -1, changes = -1;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stamp();
+
+    // A change to the file's layout that could not be made when it was
+    // opened (`why` says what stopped it): it is tried again before each
+    // write that starts outside a transaction, until it is made. A write the
+    // old layout refuses meanwhile names that cause.
+    void deferUpgrade(std::function<void(Database&)> upgrade, const QString& why);
+    // Why the deferred change is still not made; empty when none is pending.
+    QString pendingUpgrade() const { return upgradeFailure_; }
+
 private:
     friend class StatementHandle;
     friend class Recordset;
     static std::shared_ptr<Database> openWith(const QString& path, const QString& password, bool create, int pageSize);
-    explicit Database(sqlite3* db) : db_(db) {}
+    explicit Database(sqlite3* db);
     [[noreturn]] void fail() const;
+    void beforeWrite();
     void bind(sqlite3_stmt* stmt, const QVariantList& params) const;
     void release(const QString& sql, sqlite3_stmt* stmt) noexcept;
     sqlite3* db_;
@@ -86,6 +107,10 @@ private:
     QHash<QString, quint64> lastUse_;
     quint64 useCount_ = 0;
     int depth_ = 0;
+    quint64 serial_;
+    std::function<void(Database&)> upgrade_;
+    QString upgradeFailure_;
+    bool upgrading_ = false;
 };
 
 // A forward-only, read-only result set positioned on its first row.
@@ -167,6 +192,8 @@ QString DrinkDatabaseOpenFailure();
 // True when the open drink database cannot take changes: the file, or the
 // folder its journal is written to, is read-only.
 bool DrinkDatabaseReadOnly();
+// Where the program connection's data stands (Database::stamp).
+Database::Stamp DrinkDataStamp();
 // Every name a user typed or chose goes in `params`, bound to the "?" marks.
 RecordsetPtr OpenReadOnlyRecordset(const QString& SQL, const QVariantList& params = {});
 void ExecuteSQL(const QString& SQL, const QVariantList& params = {});

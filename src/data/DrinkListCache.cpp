@@ -5,6 +5,7 @@
 #include "RuntimeError.h"
 #include "TickCount.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -46,11 +47,15 @@ QString ingredientQuery(bool StockOnly, bool StockAndNonAlcohol) {
 
 // The one Settings row holds the validity flags; a database without it
 // (deleted by another tool) gets it back with every view invalid.
-void ensureSettingsRow() {
+bool settingsRowMissing() {
     RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT COUNT(*) FROM Settings"));
     const bool missing = CLng(rs->field(0)) == 0;
     rs->close();
-    if (missing) ExecuteSQL(QStringLiteral("INSERT INTO Settings DEFAULT VALUES"));
+    return missing;
+}
+
+void ensureSettingsRow() {
+    if (settingsRowMissing()) ExecuteSQL(QStringLiteral("INSERT INTO Settings DEFAULT VALUES"));
 }
 }  // namespace
 
@@ -99,6 +104,14 @@ std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const Ingredie
         bool in, counted;
     };
     std::vector<Line> lines;
+    {
+        // Lines are numbered as they are added: the last number is about
+        // their count, read without a scan (capped against a stray number).
+        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT max(rowid) FROM DrinkInfo"));
+        const qint64 last = rs->eof() ? 0 : rs->integer(0).value_or(0);
+        rs->close();
+        lines.reserve(size_t(std::clamp<qint64>(last, 0, qint64(1) << 24)));
+    }
     qint32 low = std::numeric_limits<qint32>::max(), high = std::numeric_limits<qint32>::min();
     {
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
@@ -195,16 +208,22 @@ qsizetype IdPositions::find(qint32 id) const {
 namespace {
 // The yields come first and the writes after them, in one transaction
 // without a yield: nothing another handler does meanwhile can end up inside
-// it, and a stopped write leaves the previous column as it was.
+// it, and a stopped write leaves the previous column as it was. With
+// `computedAt`, the data is checked inside that transaction, after a read
+// that keeps other connections from committing until it ends.
 template <class Write>
-void writeCache(const QString& FlagColumn, qsizetype entryCount, Write write) {
+bool writeCache(const QString& FlagColumn, qsizetype entryCount, Write write,
+                const std::optional<Database::Stamp>& computedAt = std::nullopt) {
     checkFlagColumn(FlagColumn);
     for (qsizetype i = 0; i < entryCount; i += 10) DoEvents();
     Transaction tx(DrinkDatabase);
+    const bool missing = settingsRowMissing();
+    if (computedAt && !(DrinkDataStamp() == *computedAt)) return false;
+    if (missing) ExecuteSQL(QStringLiteral("INSERT INTO Settings DEFAULT VALUES"));
     write();
-    ensureSettingsRow();
     ExecuteSQL("UPDATE Settings SET " + FlagColumn + "Update=1");
     tx.commit();
+    return true;
 }
 
 // Runs `sql` in batches of bound values: %1 stands for `mark` once per value,
@@ -239,9 +258,9 @@ void CacheDrinkList(const QString& FlagColumn, const QStringList& entries) {
     });
 }
 
-void CacheDrinkListChanges(const QString& FlagColumn, qsizetype entryCount, const QList<qint32>& mark,
-                           const QList<qint32>& unmark) {
-    writeCache(FlagColumn, entryCount, [&] {
+bool CacheDrinkListChanges(const QString& FlagColumn, qsizetype entryCount, const QList<qint32>& mark,
+                           const QList<qint32>& unmark, const Database::Stamp& computedAt) {
+    return writeCache(FlagColumn, entryCount, [&] {
         const auto ids = [](const QList<qint32>& list) {
             QVariantList v;
             v.reserve(list.size());
@@ -250,7 +269,7 @@ void CacheDrinkListChanges(const QString& FlagColumn, qsizetype entryCount, cons
         };
         inBatches("UPDATE Drinks SET " + FlagColumn + "=1 WHERE " + FlagColumn + "=0 AND ID IN (%1)", ids(mark));
         inBatches("UPDATE Drinks SET " + FlagColumn + "=0 WHERE " + FlagColumn + "<>0 AND ID IN (%1)", ids(unmark));
-    });
+    }, computedAt);
 }
 
 bool IsDrinkListCached(const QString& FlagColumn) {
@@ -258,7 +277,7 @@ bool IsDrinkListCached(const QString& FlagColumn) {
     RecordsetPtr rs = OpenReadOnlyRecordset("SELECT " + FlagColumn + "Update FROM Settings");
     if (rs->eof()) {
         rs->close();
-        ensureSettingsRow();
+        if (!DrinkDatabaseReadOnly()) ensureSettingsRow();
         return false;
     }
     const bool valid = CBool(rs->field(0));

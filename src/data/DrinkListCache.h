@@ -1,4 +1,5 @@
 #pragma once
+#include "DBLib.h"
 #include "HashTable.h"
 
 #include <QStringList>
@@ -66,9 +67,12 @@ private:
 void CacheDrinkList(const QString& FlagColumn, const QStringList& entries);
 // The same for a view whose rows the caller has compared with the column:
 // sets FlagColumn on the drinks of `mark`, clears it on those of `unmark`,
-// yields as for `entryCount` entries and marks the view valid.
-void CacheDrinkListChanges(const QString& FlagColumn, qsizetype entryCount, const QList<qint32>& mark,
-                           const QList<qint32>& unmark);
+// yields as for `entryCount` entries and marks the view valid. The view was
+// computed from the data as it stood at `computedAt`: when anything changed
+// since (during the yields too), nothing is written and the result is false,
+// so that no cache is marked valid for data it was not computed from.
+bool CacheDrinkListChanges(const QString& FlagColumn, qsizetype entryCount, const QList<qint32>& mark,
+                           const QList<qint32>& unmark, const Database::Stamp& computedAt);
 // A missing Settings row counts as no valid cache and is made again.
 bool IsDrinkListCached(const QString& FlagColumn);
 void InvalidateStockCaches();

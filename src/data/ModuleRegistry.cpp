@@ -71,6 +71,64 @@ long failWith(long code, const QString& why) {
     return code;
 }
 
+// Scratch copies are thrown away afterwards: none of the syncs a safe
+// replace needs. Unbuffered, so that a full disk is seen at the write.
+bool writeScratch(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return false;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+// Why no lock file can be made beside `file` when QLockFile gives no reason
+// (it says "unknown" for a full disk): the system's own words from a file
+// of a lock file's size made in the same folder.
+QString whyNoLock(const QString& file) {
+    QFile probe(file + QStringLiteral(".probe"));
+    probe.remove();  // one a stopped run left
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return probe.errorString();
+    const QByteArray bytes(256, '\n');
+    const bool written = probe.write(bytes) == bytes.size();
+    const QString why = probe.errorString();
+    probe.close();
+    probe.remove();
+    return written ? QStringLiteral("it cannot be locked") : why;
+}
+
+bool plainIniText(const QString& text) {
+    for (QChar c : text)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != '_' && c != ':' && c != '.') return false;
+    return !text.isEmpty();
+}
+
+// The common case without QSettings writing a file (its own lock and save
+// sync twice): an existing line "key=value" of the General section whose
+// key and new value need no escaping gets the new value. The result is
+// checked like any other before it is used; empty when this does not apply.
+QByteArray replacedLine(const QByteArray& old, const QString& key, const QString& value) {
+    if (!plainIniText(key) || !plainIniText(value)) return {};
+    const QByteArray prefix = key.toLatin1() + '=';
+    QList<QByteArray> lines = old.split('\n');
+    bool general = true;  // keys before any section header belong to it
+    for (QByteArray& line : lines) {
+        const QByteArray bare = line.endsWith('\r') ? line.chopped(1) : line;
+        if (bare.startsWith('[')) {
+            general = bare == "[General]";
+            continue;
+        }
+        if (general && bare.startsWith(prefix)) {
+            line = prefix + value.toLatin1() + (line.endsWith('\r') ? "\r" : "");
+            return lines.join('\n');
+        }
+    }
+    return {};
+}
+
 // QSettings saves through a new file that replaces the old one even when the
 // disk took none of its bytes, which empties the settings on a full disk. So
 // the new contents are made in a scratch copy, checked by reading them back
@@ -78,14 +136,25 @@ long failWith(long code, const QString& why) {
 // memory), and only then written over the key's file, whole or not at all.
 long storeValue(const QString& file, const QString& name, const QString& stored) {
     QLockFile lock(file + QStringLiteral(".lock"));  // the lock QSettings takes on the same file
-    if (!lock.tryLock(5000)) return failWith(ERROR_ACCESS_DENIED, QStringLiteral("it is locked or cannot be locked"));
+    if (!lock.tryLock(5000)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return failWith(ERROR_ACCESS_DENIED, QStringLiteral("it is locked by another program"));
+        return failWith(ERROR_DISK_FULL, whyNoLock(file));
+    }
+    QString key;
+    QVariantMap expected;
     {
         // The value it holds already (every list load stores its view):
         // nothing to write, and none of the syncs a safe rewrite costs.
         QSettings ini(file, QSettings::IniFormat);
-        const QVariant held = ini.value(storedKey(ini, name));
+        key = storedKey(ini, name);
+        const QVariant held = ini.value(key);
         if (ini.status() == QSettings::NoError && held.typeId() == QMetaType::QString && held.toString() == stored)
             return ERROR_SUCCESS;
+        if (ini.status() == QSettings::NoError) {
+            for (const QString& k : ini.allKeys()) expected.insert(k, ini.value(k));
+            expected.insert(key, stored);
+        }
     }
     const QFileInfo info(file);
     const qint64 oldSize = info.size();
@@ -100,22 +169,27 @@ long storeValue(const QString& file, const QString& name, const QString& stored)
     const QString edited = scratch.filePath(QStringLiteral("edited.ini"));
     const QString check = scratch.filePath(QStringLiteral("check.ini"));
     const QString noScratch = QStringLiteral("no room for a working copy in %1").arg(QDir::tempPath());
-    if (!scratch.isValid() || !WriteWholeFile(edited, old).isEmpty()) return failWith(ERROR_DISK_FULL, noScratch);
-    QVariantMap expected;
-    {
-        QSettings ini(edited, QSettings::IniFormat);
-        ini.setValue(storedKey(ini, name), stored);
-        ini.sync();
-        if (ini.status() == QSettings::FormatError)
-            return failWith(ERROR_ACCESS_DENIED, QStringLiteral("it cannot be read as a settings file"));
-        if (ini.status() != QSettings::NoError) return failWith(ERROR_DISK_FULL, noScratch);
-        for (const QString& k : ini.allKeys()) expected.insert(k, ini.value(k));
+    if (!scratch.isValid()) return failWith(ERROR_DISK_FULL, noScratch);
+    QByteArray bytes = expected.isEmpty() ? QByteArray() : replacedLine(old, key, stored);
+    if (!bytes.isEmpty() && (!writeScratch(check, bytes) || allValues(check) != expected)) bytes.clear();
+    if (bytes.isEmpty()) {
+        if (!writeScratch(edited, old)) return failWith(ERROR_DISK_FULL, noScratch);
+        expected.clear();
+        {
+            QSettings ini(edited, QSettings::IniFormat);
+            ini.setValue(storedKey(ini, name), stored);
+            ini.sync();
+            if (ini.status() == QSettings::FormatError)
+                return failWith(ERROR_ACCESS_DENIED, QStringLiteral("it cannot be read as a settings file"));
+            if (ini.status() != QSettings::NoError) return failWith(ERROR_DISK_FULL, noScratch);
+            for (const QString& k : ini.allKeys()) expected.insert(k, ini.value(k));
+        }
+        QFile made(edited);
+        if (!made.open(QIODevice::ReadOnly)) return failWith(ERROR_DISK_FULL, noScratch);
+        bytes = made.readAll();
+        if (made.error() != QFileDevice::NoError || !writeScratch(check, bytes) || allValues(check) != expected)
+            return failWith(ERROR_DISK_FULL, noScratch);
     }
-    QFile made(edited);
-    if (!made.open(QIODevice::ReadOnly)) return failWith(ERROR_DISK_FULL, noScratch);
-    const QByteArray bytes = made.readAll();
-    if (made.error() != QFileDevice::NoError || !WriteWholeFile(check, bytes).isEmpty() || allValues(check) != expected)
-        return failWith(ERROR_DISK_FULL, noScratch);
 
     const QString failure = WriteWholeFile(file, bytes);
     if (!failure.isEmpty()) return failWith(ERROR_DISK_FULL, failure);

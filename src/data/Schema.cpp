@@ -121,7 +121,8 @@ CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);
 // are one small index per cached view, holding only the drinks its column
 // marks, in ID order: a computed view finds what the column marked without
 // reading the whole table, and a view's cache write, which goes in ID order,
-// adds at their end. Files made before them get them when opened.
+// adds at their end. The favourites have one alike, so that their view
+// reads only their rows. Files made before them get them when opened.
 void CreateListIndexes(Database& db) {
     widenRecipeIngredientIds(db);
     db.executeScript(QStringLiteral(R"(
@@ -130,5 +131,6 @@ DROP INDEX IF EXISTS DrinkInfoIngID;
 CREATE INDEX IF NOT EXISTS DrinksCurrentStock ON Drinks(CurrentStock) WHERE CurrentStock=1;
 CREATE INDEX IF NOT EXISTS DrinksNonAlcoholic ON Drinks(NonAlcoholic) WHERE NonAlcoholic=1;
 CREATE INDEX IF NOT EXISTS DrinksCurrentStockNonAlcoholic ON Drinks(CurrentStockNonAlcoholic) WHERE CurrentStockNonAlcoholic=1;
+CREATE INDEX IF NOT EXISTS DrinksFavorite ON Drinks(Favorite) WHERE Favorite=1;
 )"));
 }

@@ -64,6 +64,9 @@ int CountStockIngredients(bool nonAlcoholicOnly) {
 
 ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadable) {
     const QString flag = ComputedViewFlag(viewCode);
+    // Taken before the first read: any change from here on keeps the cache
+    // write from marking the view valid.
+    const Database::Stamp computedAt = DrinkDataStamp();
     // View 4 takes its candidates from a valid non-alcoholic cache.
     const bool fromNonAlcoholic = viewCode == 4 && IsDrinkListCached("NonAlcoholic");
     const IngredientIds set = ReadIngredientIds(viewCode == 2, viewCode == 4);
@@ -87,6 +90,7 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
     // without the table: the candidates, the bar's size, and which rows of
     // the cache column the view changes.
     ComputedDrinkView view;
+    view.computedAt = computedAt;
     {
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID, Name FROM Drinks"));
         for (; !rs->eof(); rs->moveNext()) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "DBLib.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -25,6 +27,7 @@ struct ComputedDrinkView {
     qint64 candidates = 0;       // drinks tested: the progress bar steps once for each
     double expected = 0;         // the progress bar's size, before its margin
     QList<qint32> mark, unmark;  // rows of the cache column to set and to clear, in ID order
+    Database::Stamp computedAt;  // the data it was computed from, for the cache write
 };
 // The rows of a stored list view, each handed to `row` as stored (name, ID)
 // in the engine's order: every drink with an empty `flag`, else the drinks

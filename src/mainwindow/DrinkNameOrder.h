@@ -6,11 +6,12 @@
 class Database;
 
 // The sorted names of every drink as the last Show All listed them, kept
-// while no drink is added, renamed or deleted, so that Show All need not read
-// and sort them again. Changes through the program's connection are counted by
-// temporary triggers (nothing is written to the file); a change by any other
-// connection to the file, another program's included, moves the file's data
-// version.
+// while they can be known to be current, so that Show All need not read and
+// sort them again. Changes through the program's connection are counted and
+// logged by temporary triggers (nothing is written to the file): a few added,
+// renamed or deleted drinks are patched into the kept names. A change by any
+// other connection to the file, another program's included, moves the file's
+// data version, and the names are read again.
 class DrinkNameOrder {
 public:
     struct Version {
@@ -21,13 +22,17 @@ public:
     // The drinks' names as they stand now; nullopt when that cannot be told,
     // so that nothing is reused.
     std::optional<Version> version();
-    // The kept names when `now` is the version they were read at, else null.
-    const QStringList* keptAt(const std::optional<Version>& now) const;
+    // The kept names when `now` is the version they were read at, or when the
+    // changes since then are all logged and could be patched in (the names
+    // then stand at `now`); else null. `logRows` counts the rows of the log
+    // that were read for it.
+    const QStringList* namesAt(const std::optional<Version>& now, qsizetype* logRows = nullptr);
     // `names` were read at `at` (taken before the read, so that a change
     // during it is seen next time).
     void keep(const std::optional<Version>& at, QStringList names);
 
 private:
+    bool patch(const Version& now, qsizetype& logRows);
     std::weak_ptr<Database> counted_;  // the connection whose triggers are made
     qint64 countedSchema_ = -1;        // and the file's schema then
     std::weak_ptr<Database> keptDb_;

@@ -181,13 +181,22 @@ void frmMain::ShowAllDrinks(bool outputToSplashScreen) {
         QProgressBar* bar = progressTarget(outputToSplashScreen);
         // Taken before the read, so that a change during it is seen next time.
         const auto version = showAllOrder_.version();
-        if (const QStringList* kept = showAllOrder_.keptAt(version)) {
-            // No drink added, renamed or deleted since: the same names, and
-            // already in order, so the list only checks that order.
-            setMaximum(bar, double(kept->size()), 100);
-            ListBox* list = lstDrinks();
-            for (const QString& name : *kept) list->AddItem(name);
-            bar->setValue(int(kept->size()));
+        qsizetype logRows = 0;
+        if (const QStringList* kept = showAllOrder_.namesAt(version, &logRows)) {
+            // No drink added, renamed or deleted since, or only a few through
+            // this program, patched in from the rows of their log: the names
+            // in order, handed over whole (shared, not copied), so the list
+            // only checks that order. The bar and the yields go by the rows
+            // read, as in a read of the names.
+            const qsizetype rows = kept->size();
+            setMaximum(bar, double(rows), 100);
+            lstDrinks()->AddItems(*kept);
+            for (rowCounter_ = 500; rowCounter_ <= logRows; rowCounter_ += 500) {
+                bar->setValue(rowCounter_);
+                DoEvents();
+            }
+            rowCounter_ = int(rows);
+            bar->setValue(int(rows));
         } else {
             setMaximum(bar, CountRecords("Drinks", ""), 100);
             readNames(QString(), outputToSplashScreen, true);
@@ -263,7 +272,9 @@ void frmMain::ComputedView(int viewCode, bool outputToSplashScreen) {
         countRow(outputToSplashScreen);
     }
     for (qint64 i = qint64(view.listed.size()); i < view.candidates; ++i) countRow(outputToSplashScreen);
-    CacheDrinkListChanges(flag, list->ListCount(), view.mark, view.unmark);
+    // A file that cannot take changes still shows the computed list; its
+    // cache stays as it was, and the next load computes the view again.
+    if (!DrinkDatabaseReadOnly()) CacheDrinkListChanges(flag, list->ListCount(), view.mark, view.unmark, view.computedAt);
     endLoad(true, true);
 }
 

@@ -2,6 +2,9 @@
 #include "TestFixture.h"
 #include "../platform/FullDisk.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QFile>
 #include <QSettings>
 
@@ -103,4 +106,15 @@ TEST_F(RegistryTest, StoringTheValueHeldWritesNothing) {
     EXPECT_TRUE(SetRegistryValue(SettingsKey(), "saveDrinkListSelection", "2", REG_SZ));
     EXPECT_FALSE(SetRegistryValue(SettingsKey(), "saveDrinkListSelection", "3", REG_SZ));
     EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListSelection").toString(), "2");
+}
+
+// A disk with no room even for the lock file: the failure names that cause,
+// not a lock held by someone else.
+TEST_F(RegistryTest, NoRoomForTheLockIsSaidAsNoRoom) {
+    CreateRegistryKey(SettingsKey(), HKEY_CURRENT_USER);
+    SetRegistryValue(SettingsKey(), "saveDrinkListSelection", "1", REG_SZ);
+    FullDisk full(0);
+    EXPECT_FALSE(SetRegistryValue(SettingsKey(), "saveDrinkListSelection", "2", REG_SZ));
+    EXPECT_EQ(RegistryWriteFailure(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_FALSE(QFile::exists(RegistryKeyFile(SettingsKey()) + ".probe"));
 }

@@ -1,4 +1,6 @@
+#include "../platform/FullDisk.h"
 #include "DBLib.h"
+#include "DrinkListCache.h"
 #include "DrinkViews.h"
 #include "Drinks.h"
 #include "KillShim.h"
@@ -10,6 +12,7 @@
 
 #include <QFile>
 #include <sys/wait.h>
+#include <functional>
 
 namespace {
 QStringList column(const QString& sql, const QVariantList& params = {}) {
@@ -291,4 +294,110 @@ TEST_F(DrinksTest, DeleteUnusedIngredientChecksAgainAsItDeletes) {
     // The refusal left no transaction open: the next change is stored.
     SetFavorite("KIR", true);
     EXPECT_EQ(column("SELECT Favorite FROM Drinks WHERE ID = ?", {DrinkIdOf("KIR")}), QStringList({"1"}));
+// A view's cache is marked valid only for the data it was computed from: a
+// change between the computation and the mark, by this connection or another,
+// or a connection opened again, leaves the cache invalid and the column as it
+// was; with nothing changed the column ends holding exactly the listed drinks.
+TEST_F(DrinksTest, ACacheIsNotMarkedValidWhenItsDataChangedSinceTheComputation) {
+    const auto byAnother = [](const QString& sql) {
+        Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword())->executeScript(sql);
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool marked;
+    } cases[] = {
+        {"nothing", [] {}, true},
+        {"a read", [] { column("SELECT Name FROM Drinks"); }, true},
+        {"the stock emptied", [] { ExecuteSQL("UPDATE Ingredients SET CurrentStock = 0"); }, false},
+        {"every recipe line deleted", [] { ExecuteSQL("DELETE FROM DrinkInfo"); }, false},
+        {"a flag set on a drink", [] { ExecuteSQL("UPDATE Drinks SET Favorite = 1 WHERE ID = 1"); }, false},
+        {"the stock changed by another program", [&] { byAnother("UPDATE Ingredients SET CurrentStock = 0"); }, false},
+        {"the database opened again", [] { ConnectDatabase(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        for (const QString in : {"Vodka", "Orange Juice"}) SetIngredientFlags(in, true, in != "Vodka");
+        ExecuteSQL("UPDATE Drinks SET CurrentStock = 0");
+        InvalidateStockCaches();
+        const ComputedDrinkView view = ComputeDrinkView(2, [](const QVariant&, const QString&, const RuntimeError&) {});
+        ASSERT_FALSE(view.mark.isEmpty());
+        c.apply();
+        const QStringList before = column("SELECT ID FROM Drinks WHERE CurrentStock = 1");
+        EXPECT_EQ(CacheDrinkListChanges("CurrentStock", 0, view.mark, view.unmark, view.computedAt), c.marked);
+        EXPECT_EQ(IsDrinkListCached("CurrentStock"), c.marked);
+        QStringList marked;
+        for (qint32 id : view.mark) marked << QString::number(id);
+        EXPECT_EQ(column("SELECT ID FROM Drinks WHERE CurrentStock = 1 ORDER BY ID"), c.marked ? marked : before);
+        TearDown();
+        SetUp();
+    }
+}
+
+namespace {
+// Makes the recipe lines' ingredient IDs 16-bit again, as files of earlier
+// versions hold them.
+void narrowRecipeLines() {
+    DrinkDatabase->executeScript(R"(
+CREATE TABLE DrinkInfoNarrow (
+  DrinkID INTEGER,
+  IngID INTEGER CHECK (IngID BETWEEN -32768 AND 32767),
+  Amount TEXT);
+INSERT INTO DrinkInfoNarrow (rowid, DrinkID, IngID, Amount) SELECT rowid, DrinkID, IngID, Amount FROM DrinkInfo;
+DROP TABLE DrinkInfo;
+ALTER TABLE DrinkInfoNarrow RENAME TO DrinkInfo;
+CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);)");
+}
+}  // namespace
+
+// The widening of an older file that cannot be made at start (the file held
+// by another program, a full disk) is made before the first write after it;
+// while it still cannot be made, a write says why.
+TEST_F(DrinksTest, AWideningThatFailsAtStartIsMadeBeforeTheFirstWrite) {
+    for (const char* cause : {"busy", "full"}) {
+        SCOPED_TRACE(cause);
+        narrowRecipeLines();
+        ExecuteSQL("INSERT OR IGNORE INTO Ingredients (ID, Ingredient) VALUES (40000, 'Big Number Bitters')");
+        const QString name = QStringLiteral("BIG ONE ") + cause;
+        std::shared_ptr<Database> other = Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword());
+        if (cause == std::string("busy")) {
+            other->executeScript("BEGIN IMMEDIATE");
+            OpenDrinkDatabase();
+            EXPECT_TRUE(DrinkDatabase->pendingUpgrade().contains("locked")) << DrinkDatabase->pendingUpgrade().toStdString();
+            QStringList created;
+            try {
+                SaveNewDrink(name, "Cocktail Glass", "Stir.", {{"1 dash", "Big Number Bitters"}}, created);
+                ADD_FAILURE() << "saved while the file was held";
+            } catch (const RuntimeError& e) {
+                EXPECT_TRUE(e.description().contains("locked")) << e.description().toStdString();
+            }
+            other->executeScript("ROLLBACK");
+        } else {
+            FullDisk full;
+            OpenDrinkDatabase();
+            EXPECT_FALSE(DrinkDatabase->pendingUpgrade().isEmpty());
+        }
+        EXPECT_EQ(FindDrinkID(name), -1);
+        QStringList created;
+        const qint32 id = SaveNewDrink(name, "Cocktail Glass", "Stir.", {{"1 dash", "Big Number Bitters"}}, created);
+        EXPECT_TRUE(DrinkDatabase->pendingUpgrade().isEmpty());
+        EXPECT_EQ(column("SELECT IngID FROM DrinkInfo WHERE DrinkID = ?", {id}), QStringList({"40000"}));
+        EXPECT_EQ(column("PRAGMA integrity_check"), QStringList({"ok"}));
+        TearDown();
+        SetUp();
+    }
+    // A widening that still cannot be made while the file takes other
+    // writes: the line it refuses names why, and nothing of the drink is kept.
+    narrowRecipeLines();
+    ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient) VALUES (40000, 'Big Number Bitters')");
+    DrinkDatabase->deferUpgrade([](Database&) { throw RuntimeError(Err::Database, "no room for the copy"); }, "at start");
+    QStringList created;
+    try {
+        SaveNewDrink("BIG TWO", "Cocktail Glass", "Stir.", {{"1 dash", "Big Number Bitters"}}, created);
+        ADD_FAILURE() << "a wide ingredient ID was stored in a narrow line";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.description().contains("no room for the copy")) << e.description().toStdString();
+    }
+    EXPECT_EQ(FindDrinkID("BIG TWO"), -1);
+    EXPECT_EQ(DrinkDatabase->pendingUpgrade(), "no room for the copy");
 }

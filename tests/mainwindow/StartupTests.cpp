@@ -1,6 +1,7 @@
 #include "ColorScheme.h"
 #include "Colors.h"
 #include "CustomDat.h"
+#include "DrinkListCache.h"
 #include "LetterIndex.h"
 #include "Lib.h"
 #include "MainWindowFixture.h"
@@ -283,6 +284,50 @@ TEST_F(MainWindowTest, AReadOnlyDatabaseIsSaidOnceAtStartUp) {
         if (*readOnly) {
             EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("changes cannot be saved"));
         }
+        TearDown();
+        SetUp();
+    }
+}
+
+// On a drink file that cannot take changes the computed views show the list
+// they computed, every time, and leave the cache as it was.
+TEST_F(MainWindowTest, ComputedViewsOfAReadOnlyDatabaseShowTheirListWithoutCaching) {
+    const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
+    const struct {
+        void (frmMain::*handler)();
+        const char* flag;
+        QStringList expected;
+    } views[] = {
+        {&frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click, "CurrentStock", {"ORANGE JUICE ON ICE", "SCREWDRIVER"}},
+        {&frmMain::mnuView_SearchAllNonAlcoholicDrinks_Click, "NonAlcoholic", {"ORANGE JUICE ON ICE", "VIRGIN MARY"}},
+        {&frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click, "CurrentStockNonAlcoholic",
+         {"ORANGE JUICE ON ICE"}},
+    };
+    for (const char* readOnly : {"file", "folder"}) {
+        SCOPED_TRACE(readOnly);
+        openDatabase();
+        SetIngredientFlags("Vodka", true, false);
+        SetIngredientFlags("Orange Juice", true, true);
+        SetIngredientFlags("Tomato Juice", true, true);
+        DrinkDatabase.reset();
+        if (readOnly == std::string("file")) QFile::setPermissions(home() + "/Pourwise.dat", QFile::ReadOwner);
+        if (readOnly == std::string("folder")) QFile::setPermissions(home(), readOnlyFolder);
+        {
+            WithoutFileOverride asAnyUser;
+            frmMain& m = start(false);
+            ASSERT_TRUE(DrinkDatabaseReadOnly());
+            MsgBoxScript::shown().clear();  // the start-up notice
+            for (int pass = 0; pass < 2; ++pass)
+                for (const auto& v : views) {
+                    SCOPED_TRACE(v.flag);
+                    (m.*v.handler)();
+                    EXPECT_EQ(entries(m), v.expected);
+                    EXPECT_FALSE(IsDrinkListCached(v.flag));
+                }
+            EXPECT_TRUE(MsgBoxScript::shown().isEmpty()) << MsgBoxScript::shown()[0].prompt.toStdString();
+        }
+        QFile::setPermissions(home(), readOnlyFolder | QFile::WriteOwner);
+        QFile::setPermissions(home() + "/Pourwise.dat", QFile::ReadOwner | QFile::WriteOwner);
         TearDown();
         SetUp();
     }

@@ -1,4 +1,5 @@
 #include "DrinkListCache.h"
+#include "DrinkNameOrder.h"
 #include "HandlerGuard.h"
 #include "LetterIndex.h"
 #include "Lib.h"
@@ -400,6 +401,16 @@ TEST_F(ViewTest, ShowAllListsEveryChangeToTheDrinksNames) {
              ConnectDatabase();
              ExecuteSQL("DELETE FROM Drinks WHERE ID = 300");
          }},
+        {"more changes than are patched in", [] { AddManyDrinks(1200, "BULK", "Gin"); }},
+        {"added, renamed twice and deleted in turn", [&] {
+             AddDrink(100001, "BRAMBLE", 5, "", "", "", "", "", "");
+             AddDrink(100002, "BRAMBLE", 5, "", "", "", "", "", "");
+             ExecuteSQL(rename, {EncodeText("crème"), 100001});
+             ExecuteSQL(rename, {EncodeText("AVIATION"), 100001});
+             ExecuteSQL("DELETE FROM Drinks WHERE ID = 100002");
+         }},
+        {"a drink without a name", [] { ExecuteSQL("INSERT INTO Drinks (ID) VALUES (100003)"); }},
+        {"its name given", [&] { ExecuteSQL(rename, {EncodeText("NAMED AT LAST"), 100003}); }},
     };
     m.mnuView_ShowAllDrinks_Click();
     for (const Case& c : cases) {
@@ -413,4 +424,29 @@ TEST_F(ViewTest, ShowAllListsEveryChangeToTheDrinksNames) {
     }
     EXPECT_TRUE(entries(m).contains("MAI TAI"));
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+}
+
+// A few changes through the program are patched into the kept names instead
+// of reading every name again; another program's change is not.
+TEST_F(ViewTest, ShowAllPatchesInTheProgramsOwnChanges) {
+    DrinkNameOrder order;
+    const auto keepAll = [&] {
+        const auto at = order.version();
+        QStringList names;
+        for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT Name FROM Drinks"); !rs->eof(); rs->moveNext())
+            names << DecodeText(rs->field(0));
+        SortNoCase(names);
+        order.keep(at, names);
+        return names;
+    };
+    keepAll();
+    AddDrink(100, "AARDVARK", 5, "", "", "", "", "", "");
+    ExecuteSQL("UPDATE Drinks SET Name = ? WHERE ID = 1", {EncodeText("ZEBRA")});
+    const QStringList* patched = order.namesAt(order.version());
+    ASSERT_NE(patched, nullptr);
+    const QStringList now = *patched;
+    EXPECT_EQ(now, keepAll());
+    std::shared_ptr<Database> other = Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword());
+    other->execute("DELETE FROM Drinks WHERE ID = 100");
+    EXPECT_EQ(order.namesAt(order.version()), nullptr);
 }

@@ -1,6 +1,10 @@
 #include "WholeFile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile f(path);
@@ -20,6 +24,13 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
         f.cancelWriting();
         return why;
     }
+    // The commit syncs the new file's data and renames it over the old one;
+    // the rename itself lasts only once the folder is synced.
     if (!f.commit()) return f.errorString();
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
     return {};
 }

@@ -151,6 +151,22 @@ void ListBoxModel::add(const QString& text) {
     pending_.append(text);
 }
 
+void ListBoxModel::add(const QStringList& texts) {
+    if (texts.isEmpty()) return;
+    if (!sorted) {
+        beginInsertRows({}, int(items_.size()), int(items_.size() + texts.size() - 1));
+        items_ += texts;
+        endInsertRows();
+        return;
+    }
+    if (pending_.isEmpty()) {
+        QTimer::singleShot(0, this, [this] { emit pendingAdded(); });
+        pending_ = texts;
+    } else {
+        pending_ += texts;
+    }
+}
+
 void ListBoxModel::insertAt(int row, const QString& text) {
     entries();
     row = std::clamp(row, 0, int(items_.size()));
@@ -252,6 +268,8 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListBoxModel(t
 void ListBox::flush() { model_->entries(); }
 
 void ListBox::AddItem(const QString& text) { model_->add(text); }
+
+void ListBox::AddItems(const QStringList& texts) { model_->add(texts); }
 
 void ListBox::AddItem(const QString& text, int index) { model_->insertAt(index, text); }
 

@@ -15,6 +15,7 @@ public:
 
     bool sorted = false;
     void add(const QString& text);
+    void add(const QStringList& texts);
     // At a position, even in a sorted list (which then keeps it there).
     void insertAt(int row, const QString& text);
     void removeAt(int row);
@@ -47,6 +48,8 @@ public:
     void setSorted(bool on) { model_->sorted = on; }
     bool isSorted() const { return model_->sorted; }
     void AddItem(const QString& text);
+    // Many entries at once; a list kept elsewhere is shared, not copied.
+    void AddItems(const QStringList& texts);
     // Inserts at a position (clamped to the list), sorted or not.
     void AddItem(const QString& text, int index);
     void RemoveItem(int index);
