@@ -470,7 +470,7 @@ TEST_F(PictureEditorTest, ASaveLargerThanTheListMayHoldKeepsTheFileAndTheShow) {
     const QStringList stored{"/p/a.jpg", "/p/b.jpg"};
     WriteCustomDat(CustomDatPath(), stored);
     const QByteArray before = readBytes(CustomDatPath());
-    frmMain& m = start(false);
+    frmMain& m = start();
     frmModifySlideshow& e = editor();
     const QString longPath = "/pictures/" + QString(90, 'p') + "/";
     const int added = int(CustomDatMaxBytes / longPath.size()) + 10;  // past the limit
