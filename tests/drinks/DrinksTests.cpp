@@ -336,29 +336,13 @@ TEST_F(DrinksTest, ACacheIsNotMarkedValidWhenItsDataChangedSinceTheComputation) 
     }
 }
 
-namespace {
-// Makes the recipe lines' ingredient IDs 16-bit again, as files of earlier
-// versions hold them.
-void narrowRecipeLines() {
-    DrinkDatabase->executeScript(R"(
-CREATE TABLE DrinkInfoNarrow (
-  DrinkID INTEGER,
-  IngID INTEGER CHECK (IngID BETWEEN -32768 AND 32767),
-  Amount TEXT);
-INSERT INTO DrinkInfoNarrow (rowid, DrinkID, IngID, Amount) SELECT rowid, DrinkID, IngID, Amount FROM DrinkInfo;
-DROP TABLE DrinkInfo;
-ALTER TABLE DrinkInfoNarrow RENAME TO DrinkInfo;
-CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);)");
-}
-}  // namespace
-
 // The widening of an older file that cannot be made at start (the file held
 // by another program, a full disk) is made before the first write after it;
 // while it still cannot be made, a write says why.
 TEST_F(DrinksTest, AWideningThatFailsAtStartIsMadeBeforeTheFirstWrite) {
     for (const char* cause : {"busy", "full"}) {
         SCOPED_TRACE(cause);
-        narrowRecipeLines();
+        NarrowRecipeLines();
         ExecuteSQL("INSERT OR IGNORE INTO Ingredients (ID, Ingredient) VALUES (40000, 'Big Number Bitters')");
         const QString name = QStringLiteral("BIG ONE ") + cause;
         std::shared_ptr<Database> other = Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword());
@@ -390,7 +374,7 @@ TEST_F(DrinksTest, AWideningThatFailsAtStartIsMadeBeforeTheFirstWrite) {
     }
     // A widening that still cannot be made while the file takes other
     // writes: the line it refuses names why, and nothing of the drink is kept.
-    narrowRecipeLines();
+    NarrowRecipeLines();
     ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient) VALUES (40000, 'Big Number Bitters')");
     DrinkDatabase->deferUpgrade([](Database&) { throw RuntimeError(Err::Database, "no room for the copy"); }, "at start");
     QStringList created;

@@ -259,15 +259,7 @@ TEST_F(AddDrinkTest, IngredientIdsBeyondSixteenBitsAreUsedAndNumbered) {
             ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID = ?", {FindDrinkID("BIG ONE")});
             ExecuteSQL("DELETE FROM Drinks WHERE Name = ?", {EncodeText("BIG ONE")});
             ExecuteSQL("DELETE FROM Ingredients WHERE ID >= 40000");
-            DrinkDatabase->executeScript(R"(
-CREATE TABLE DrinkInfoNarrow (
-  DrinkID INTEGER,
-  IngID INTEGER CHECK (IngID BETWEEN -32768 AND 32767),
-  Amount TEXT);
-INSERT INTO DrinkInfoNarrow (rowid, DrinkID, IngID, Amount) SELECT rowid, DrinkID, IngID, Amount FROM DrinkInfo;
-DROP TABLE DrinkInfo;
-ALTER TABLE DrinkInfoNarrow RENAME TO DrinkInfo;
-CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);)");
+            NarrowRecipeLines();
             const QString before = snapshot();
             OpenDrinkDatabase();
             EXPECT_EQ(snapshot(), before);

@@ -68,3 +68,15 @@ void SetIngredientFlags(const QString& ingredient, bool inStock, bool nonAlcohol
     ExecuteSQL("UPDATE Ingredients SET CurrentStock=?, NonAlcohol=? WHERE Ingredient=?",
                {inStock ? 1 : 0, nonAlcoholic ? 1 : 0, ingredient});
 }
+
+void NarrowRecipeLines() {
+    DrinkDatabase->executeScript(R"(
+CREATE TABLE DrinkInfoNarrow (
+  DrinkID INTEGER,
+  IngID INTEGER CHECK (IngID BETWEEN -32768 AND 32767),
+  Amount TEXT);
+INSERT INTO DrinkInfoNarrow (rowid, DrinkID, IngID, Amount) SELECT rowid, DrinkID, IngID, Amount FROM DrinkInfo;
+DROP TABLE DrinkInfo;
+ALTER TABLE DrinkInfoNarrow RENAME TO DrinkInfo;
+CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);)");
+}

@@ -43,6 +43,9 @@ QStringList UnmetScripts();
 qint32 DrinkIdOf(const QString& name);
 // Sets an ingredient's stock / non-alcohol flags directly.
 void SetIngredientFlags(const QString& ingredient, bool inStock, bool nonAlcoholic);
+// Makes the open database's recipe lines hold 16-bit ingredient IDs again, as
+// files of earlier versions do, every line kept in its place.
+void NarrowRecipeLines();
 
 // Readable failure output for Qt texts.
 #include <QStringList>
