@@ -35,9 +35,8 @@ QString VersionLine(const QString& title, int major, int minor, int revision) {
 frmAbout::frmAbout() : ui(std::make_unique<Ui::frmAbout>()) {
     ui->setupUi(this);
     SetCancelButton(ui->cmdOK);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(5730 / 15, 3555 / 15);
+    SetUpWindow(this, {.flags = FixedDialog, .size = {5730 / 15, 3555 / 15}, .placement = WindowSetup::CentredNow},
+                MainWindowWidget);
     UnloadOnClose(this);
 
     connect(ui->cmdOK, &QPushButton::clicked, this, Guard([this] { cmdOK_Click(); }));
@@ -53,10 +52,6 @@ void frmAbout::Form_Load() {
                                        .titles = {ui->lblTitle},
                                        .boxes = {},
                                        .buttons = {ui->cmdOK, ui->cmdSysInfo}});
-    if (QWidget* main = MainWindowWidget()) {
-        setWindowIcon(main->windowIcon());
-        CenterOnOwner(this, main);
-    }
     const QString title = QApplication::applicationName();
     setWindowTitle(QStringLiteral("About ") + title);
     ui->lblTitle->setText(VersionLine(title, AppInfo::major(), AppInfo::minor(), AppInfo::revision()));

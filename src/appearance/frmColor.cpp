@@ -25,9 +25,8 @@ constexpr qint32 RgbInit = 1;
 frmColor::frmColor() : ui(std::make_unique<Ui::frmColor>()) {
     ui->setupUi(this);
     SetCancelButton(ui->cmdCancel);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(3120 / 15, 3705 / 15);
+    SetUpWindow(this, {.flags = FixedDialog, .size = {3120 / 15, 3705 / 15}, .placement = WindowSetup::CentredNow},
+                MainWindowWidget);
     UnloadOnClose(this);
 
     connect(ui->cmdBackGround, &QPushButton::clicked, this, Guard([this] { cmdBackGround_Click(); }));
@@ -51,10 +50,6 @@ quint32 frmColor::swatchColor(const QWidget* swatch) const { return RgbFromColor
 void frmColor::setSwatchColor(QWidget* swatch, quint32 rgb) { SetBackColor(swatch, rgb); }
 
 void frmColor::Form_Load() {
-    if (QWidget* main = MainWindowWidget()) {
-        setWindowIcon(main->windowIcon());
-        CenterOnOwner(this, main);
-    }
     // The swatches show their own colours, not the scheme's.
     ApplyColorScheme(this, SchemeRoles{.everyControl = false,
                                        .titles = {},

@@ -44,12 +44,7 @@ QString unstorable(const QString& text) {
 }
 }  // namespace
 
-RecipeEditor::RecipeEditor() {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
-}
+RecipeEditor::RecipeEditor() { UnloadOnClose(this); }
 
 
 void RecipeEditor::bindControls(QPushButton* okButton, QPushButton* exitButton) {

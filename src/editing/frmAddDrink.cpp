@@ -2,6 +2,7 @@
 
 #include "CurrentDrink.h"
 #include "DrinkListCache.h"
+#include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "Lookups.h"
 #include "MainServices.h"
@@ -12,7 +13,7 @@
 
 frmAddDrink::frmAddDrink() : ui(std::make_unique<Ui::frmAddDrink>()) {
     ui->setupUi(this);
-    setFixedSize(6930 / 15, 5610 / 15);
+    SetUpWindow(this, {.flags = FixedDialog, .size = {6930 / 15, 5610 / 15}}, MainWindowWidget);
     bindControls(ui->cmdSave, ui->cmdExit);
 
     connect(ui->cmdSave, &QPushButton::clicked, this, Guard([this] { cmdSave_Click(); }));
@@ -24,8 +25,6 @@ frmAddDrink::frmAddDrink() : ui(std::make_unique<Ui::frmAddDrink>()) {
 frmAddDrink::~frmAddDrink() = default;
 
 void frmAddDrink::Form_Load() {
-    QWidget* main = MainWindowWidget();
-    if (main) setWindowIcon(main->windowIcon());
     applyColors(true);
     LoadIngredientNames();
     cmbGlass->setCurrentIndex(-1);

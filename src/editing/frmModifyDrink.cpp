@@ -3,6 +3,7 @@
 #include "DBLib.h"
 #include "Drinks.h"
 #include "DrinkListCache.h"
+#include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "Lib.h"
 #include "ListBox.h"
@@ -20,7 +21,7 @@
 
 frmModifyDrink::frmModifyDrink() : ui(std::make_unique<Ui::frmModifyDrink>()) {
     ui->setupUi(this);
-    setFixedSize(6930 / 15, 5745 / 15);
+    SetUpWindow(this, {.flags = FixedDialog, .size = {6930 / 15, 5745 / 15}}, MainWindowWidget);
     bindControls(ui->cmdUpdate, ui->cmdExit);
 
     connect(ui->cmdUpdate, &QPushButton::clicked, this, Guard([this] { cmdUpdate_Click(); }));
@@ -37,7 +38,6 @@ frmModifyDrink::~frmModifyDrink() = default;
 void frmModifyDrink::Form_Load() {
     MainWindow* main = TheMainWindow();
     if (!main) return;
-    setWindowIcon(main->widget()->windowIcon());
     applyColors(false);
     LoadIngredientNames();
     main->progressBar()->setValue(1);

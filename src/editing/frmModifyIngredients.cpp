@@ -29,11 +29,12 @@ constexpr int IdColumn = 2;
 
 frmModifyIngredients::frmModifyIngredients() : ui(std::make_unique<Ui::frmModifyIngredients>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    resize(8580 / 15, 4770 / 15);
+    SetUpWindow(this,
+                {.flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint,
+                 .size = {8580 / 15, 4770 / 15}},
+                MainWindowWidget);
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
     ui->txtID->setVisible(false);
 
     QTableWidget* grid = ui->MSFlexGrid1;
@@ -56,7 +57,6 @@ QString frmModifyIngredients::BoolToYesNo(bool value) { return value ? QStringLi
 bool frmModifyIngredients::YesNoToBool(const QString& text) { return text == QLatin1String("Yes"); }
 
 void frmModifyIngredients::Form_Load() {
-    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     LoadIngredientsGrid();
     ui->LabelInstructions->setText(
         QStringLiteral("In order to delete an ingredient it can not exist in any existing drink recipe.\n\n"

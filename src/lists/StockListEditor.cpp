@@ -16,21 +16,14 @@
 StockListEditor::StockListEditor(const Kind& kind) : ui(std::make_unique<Ui::StockListEditor>()), kind_(kind) {
     ui->setupUi(this);
     SetCancelButton(ui->cmdCancel);
-    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (kind.fixedSize) {
-        flags |= Qt::MSWindowsFixedSizeDialogHint;
-        setFixedSize(kind.clientSize);
-    } else {
-        resize(kind.clientSize);
-    }
-    setWindowFlags(flags);
+    SetUpWindow(this, {.flags = kind.fixedSize ? FixedDialog : SizableDialog, .size = kind.clientSize},
+                MainWindowWidget);
     setWindowTitle(kind.caption);
     ui->Label2->setText(kind.rightTitle);
     ui->cmdPrintList->setText(kind.printButton);
     ui->lstList->setSorted(true);
     ui->lstStock->setSorted(true);
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->cmdAdd, &QPushButton::clicked, this, Guard([this] { cmdAdd_Click(); }));
     connect(ui->lstList, &QAbstractItemView::doubleClicked, this, Guard([this] { lstList_DblClick(); }));
@@ -58,7 +51,6 @@ void StockListEditor::fill(ListBox* list, const QString& sql) {
 }
 
 void StockListEditor::Form_Load() {
-    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{
                                false,
                                {ui->Label1, ui->Label2},

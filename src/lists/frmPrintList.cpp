@@ -23,15 +23,13 @@ frmPrintList::frmPrintList() : ui(std::make_unique<Ui::frmPrintList>()), model_(
     ui->setupUi(this);
     SetCancelButton(ui->Command3);
     // Sizable, without minimise or maximise; its own icon.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    resize(5310 / 15, 3960 / 15);
+    SetUpWindow(this, {.flags = SizableDialog, .size = {5310 / 15, 3960 / 15}, .ownerIcon = false}, MainWindowWidget);
     setWindowIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
     ui->lstPrintDrinks->setModel(model_);
     ui->lstPrintDrinks->setUniformItemSizes(true);
     ui->lstPrintDrinks->setSelectionMode(QAbstractItemView::MultiSelection);
     ui->lstPrintDrinks->setEditTriggers(QAbstractItemView::NoEditTriggers);
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->Command1, &QPushButton::clicked, this, Guard([this] { Command1_Click(); }));
     connect(ui->Command2, &QPushButton::clicked, this, Guard([this] { Command2_Click(); }));

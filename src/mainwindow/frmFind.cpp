@@ -168,9 +168,11 @@ private:
 frmFind::frmFind() : ui(std::make_unique<Ui::frmFind>()) {
     ui->setupUi(this);
     // Sizable, with minimise and close but no maximise.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    resize(4710 / 15, 5820 / 15);
+    SetUpWindow(this,
+                {.flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint,
+                 .size = {4710 / 15, 5820 / 15}},
+                MainWindowWidget);
     ui->lstFind->setSorted(true);
     ui->StatusBar1->setPanels({100});
     ui->StatusBar1->setSizeGripEnabled(true);
@@ -187,7 +189,6 @@ frmFind::frmFind() : ui(std::make_unique<Ui::frmFind>()) {
     // opening starts afresh.
     UnloadOnClose(this);
     connect(this, &QDialog::finished, &Timer1, &QTimer::stop);
-    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
     // A failed load is reported and leaves the window open as far as it got.
     RunGuarded([this] { Form_Load(); });
 }
@@ -195,7 +196,6 @@ frmFind::frmFind() : ui(std::make_unique<Ui::frmFind>()) {
 frmFind::~frmFind() = default;
 
 void frmFind::Form_Load() {
-    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{.everyControl = false,
                                        .titles = {ui->Label1, ui->Label2, ui->Label3},
                                        .boxes = {ui->lstFind, ui->cmbFind, ui->cmbIngredients, ui->TextSearch},

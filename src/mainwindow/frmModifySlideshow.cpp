@@ -35,13 +35,10 @@ QString PictureFilter() {
 frmModifySlideshow::frmModifySlideshow() : ui(std::make_unique<Ui::frmModifySlideshow>()) {
     ui->setupUi(this);
     SetCancelButton(ui->cmdCancel);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(5325 / 15, 3945 / 15);
+    SetUpWindow(this, {.flags = FixedDialog, .size = {5325 / 15, 3945 / 15}}, MainWindowWidget);
     // Esc and the close box unload it too, so the next opening reads the
     // file afresh.
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->cmdAddCustom, &QPushButton::clicked, this, Guard([this] { cmdAddCustom_Click(); }));
     connect(ui->cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
@@ -58,7 +55,6 @@ frmModifySlideshow::~frmModifySlideshow() = default;
 ListBox* frmModifySlideshow::lstAddCustom() const { return ui->lstAddCustom; }
 
 void frmModifySlideshow::Form_Load() {
-    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     // Here the buttons take the window's colour, not the button colour.
     ApplyColorScheme(this, SchemeRoles{.everyControl = true,
                                        .titles = {ui->Label1},

@@ -53,13 +53,10 @@ QString shown(const QString& text) {
 
 frmSubmit::frmSubmit() : ui(std::make_unique<Ui::frmSubmit>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(7200 / 15, 1950 / 15);
+    SetUpWindow(this, {.flags = FixedDialog, .size = {7200 / 15, 1950 / 15}}, MainWindowWidget);
     ui->Label2->setText(question());
     ui->StatusBar1->setPanels({460});
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->OKButton, &QPushButton::clicked, this, Guard([this] { OKButton_Click(); }));
     connect(ui->CancelButton, &QPushButton::clicked, this, Guard([this] { CancelButton_Click(); }));
@@ -77,7 +74,6 @@ frmSubmit::~frmSubmit() = default;
 PanelStatusBar* frmSubmit::StatusBar1() const { return ui->StatusBar1; }
 
 void frmSubmit::Form_Load() {
-    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{true, {}, {}, {ui->OKButton, ui->CancelButton}});
     SubmissionDrinkID = CurrentDrinkID;
     // Add Drink opened this dialog for the drink it has just stored.

@@ -94,13 +94,10 @@ void ShowConnectionFailure() {
 
 frmUpdate::frmUpdate() : ui(std::make_unique<Ui::frmUpdate>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(5760 / 15, 4785 / 15);
+    SetUpWindow(this, {.flags = FixedDialog, .size = {5760 / 15, 4785 / 15}}, MainWindowWidget);
     SetCancelButton(ui->cmdOK);
     ui->StatusBar1->setPanels({360});
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
     ui->MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->MSFlexGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -118,7 +115,6 @@ QPushButton* frmUpdate::cmdOK() const { return ui->cmdOK; }
 PanelStatusBar* frmUpdate::StatusBar1() const { return ui->StatusBar1; }
 
 void frmUpdate::Form_Load() {
-    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     // A value that reads as no date counts as missing: no run must fail on it for ever.
     const QString last = GetRegistryValue(SettingsKey(), "lastUpdate").toString();
     if (Trim(last).isEmpty() || !ParseLastUpdate(last))

@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "DBLib.h"
+#include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "HashTable.h"
 #include "ListBox.h"
@@ -19,6 +20,7 @@ quint32 Since(quint32 start) { return GetTickCount() - start; }
 
 Form1::Form1() : ui(std::make_unique<Ui::Form1>()) {
     ui->setupUi(this);
+    SetUpWindow(this, {.placement = WindowSetup::Kept}, MainWindowWidget);
     connect(ui->Command1, &QPushButton::clicked, this, Guard([this] { Command1_Click(); }));
     RunGuarded([this] { Form_Load(); });
 }
@@ -26,7 +28,6 @@ Form1::Form1() : ui(std::make_unique<Ui::Form1>()) {
 Form1::~Form1() = default;
 
 void Form1::Form_Load() {
-    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{.everyControl = false, .titles = {}, .boxes = {ui->List1}, .buttons = {ui->Command1}});
 }
 

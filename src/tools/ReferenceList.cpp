@@ -14,11 +14,8 @@ ReferenceList::ReferenceList(const QString& caption, int widthTwips, int heightT
     : ui(std::make_unique<Ui::ReferenceList>()) {
     ui->setupUi(this);
     setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(widthTwips / 15, heightTwips / 15);
+    SetUpWindow(this, {.flags = FixedDialog, .size = {widthTwips / 15, heightTwips / 15}}, MainWindowWidget);
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
     connect(ui->List1, &ListBox::Click, this, Guard([this] { List1_Click(); }));
 }
 
@@ -28,7 +25,6 @@ ListBox* ReferenceList::List1() const { return ui->List1; }
 QPlainTextEdit* ReferenceList::txtDescription() const { return ui->txtDescription; }
 
 void ReferenceList::applyColors() {
-    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{.everyControl = false, .titles = {}, .boxes = {ui->List1, ui->txtDescription}, .buttons = {}});
 }
 

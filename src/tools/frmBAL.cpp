@@ -17,11 +17,9 @@ const QString InvalidInput = QStringLiteral("Invalid Input");
 frmBAL::frmBAL() : ui(std::make_unique<Ui::frmBAL>()) {
     ui->setupUi(this);
     // Fixed in size but, unlike the other tools, it can be minimised.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(4410 / 15, 4620 / 15);
+    SetUpWindow(this, {.flags = FixedDialog | Qt::WindowMinimizeButtonHint, .size = {4410 / 15, 4620 / 15}},
+                MainWindowWidget);
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->VScroll1, &QScrollBar::valueChanged, this, Guard([this] { VScroll1_Change(); }));
     connect(ui->cmdCalculate, &QPushButton::clicked, this, Guard([this] { cmdCalculate_Click(); }));
@@ -32,7 +30,6 @@ frmBAL::frmBAL() : ui(std::make_unique<Ui::frmBAL>()) {
 frmBAL::~frmBAL() = default;
 
 void frmBAL::Form_Load() {
-    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{
                                .titles = {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6,
                                           ui->Label7, ui->lblDescription},

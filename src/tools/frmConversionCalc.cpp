@@ -42,9 +42,7 @@ int NumberBoxWidth(const QLineEdit* box, int digits, bool point) {
 
 frmConversionCalc::frmConversionCalc() : ui(std::make_unique<Ui::frmConversionCalc>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(5715 / 15, 1290 / 15);
+    SetUpWindow(this, {.flags = FixedDialog, .size = {5715 / 15, 1290 / 15}}, MainWindowWidget);
     QFont large = ui->Label1->font();
     large.setPointSizeF(13.5);
     ui->Label1->setFont(large);
@@ -59,7 +57,6 @@ frmConversionCalc::frmConversionCalc() : ui(std::make_unique<Ui::frmConversionCa
         ui->cmbOut->addItem(unit.name);
     }
     UnloadOnClose(this);
-    CenterOnOwnerWhenShown(this, [] { return MainWindowWidget(); });
 
     connect(ui->cmdConvert, &QPushButton::clicked, this, Guard([this] { cmdConvert_Click(); }));
 
@@ -69,7 +66,6 @@ frmConversionCalc::frmConversionCalc() : ui(std::make_unique<Ui::frmConversionCa
 frmConversionCalc::~frmConversionCalc() = default;
 
 void frmConversionCalc::Form_Load() {
-    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ui->cmbIn->setCurrentIndex(Milliliter);
     ui->cmbOut->setCurrentIndex(Ounce);
     ui->txtIn->setText(QStringLiteral("750"));

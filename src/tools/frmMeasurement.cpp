@@ -46,9 +46,9 @@ constexpr Measure Chart[] = {
 
 frmMeasurement::frmMeasurement() : ui(std::make_unique<Ui::frmMeasurement>()) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(4320 / 15, 5715 / 15);
+    // Placed on the screen, not on the main window, when first shown.
+    SetUpWindow(this, {.flags = FixedDialog, .size = {4320 / 15, 5715 / 15}, .placement = WindowSetup::Kept},
+                MainWindowWidget);
     // Closing, by Esc or the close box, unloads: the next opening fills a new chart.
     UnloadOnClose(this);
     RunGuarded([this] { Form_Load(); });
@@ -57,7 +57,6 @@ frmMeasurement::frmMeasurement() : ui(std::make_unique<Ui::frmMeasurement>()) {
 frmMeasurement::~frmMeasurement() = default;
 
 void frmMeasurement::Form_Load() {
-    if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     // The header row keeps the grid's own colours.
     ApplyColorScheme(this, SchemeRoles{.everyControl = false, .titles = {}, .boxes = {ui->MSFlexGrid1}, .buttons = {}});
 

@@ -73,6 +73,23 @@ void UnloadOnClose(QDialog* dialog) {
     dialog->installEventFilter(new CloseUnloader(dialog));
 }
 
+void SetUpWindow(QWidget* window, const WindowSetup& setup, const std::function<QWidget*()>& owner) {
+    if (setup.flags) window->setWindowFlags(*setup.flags);
+    if (setup.size.isValid()) {
+        if (window->windowFlags() & Qt::MSWindowsFixedSizeDialogHint)
+            window->setFixedSize(setup.size);
+        else
+            window->resize(setup.size);
+    }
+    QWidget* const main = owner();
+    if (setup.ownerIcon && main) window->setWindowIcon(main->windowIcon());
+    switch (setup.placement) {
+    case WindowSetup::CentredWhenShown: CenterOnOwnerWhenShown(window, owner); break;
+    case WindowSetup::CentredNow: CenterOnOwner(window, main); break;
+    case WindowSetup::Kept: break;
+    }
+}
+
 void CenterOnOwnerWhenShown(QWidget* window, std::function<QWidget*()> owner) {
     window->installEventFilter(new FirstShowPlacer(window, std::move(owner)));
 }
