@@ -25,12 +25,9 @@ void ReadIngredients(const std::function<void(const IngredientRow&)>& row) {
     rs->close();
 }
 
-void ReadIngredientNames(const std::function<void(const QString&)>& name) {
+void ReadIngredientNames(const std::function<void(const QVariant&)>& name) {
     RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Ingredient FROM Ingredients ORDER BY Ingredient"));
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant value = rs->field(0);
-        if (!value.isNull()) name(value.toString());
-    }
+    for (; !rs->eof(); rs->moveNext()) name(rs->field(0));
     rs->close();
 }
 

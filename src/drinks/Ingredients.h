@@ -11,9 +11,9 @@ struct IngredientRow {
 // Every ingredient, in the engine's name order, each handed to `row` as it
 // is read: the rows before a failing read have been handed.
 void ReadIngredients(const std::function<void(const IngredientRow&)>& row);
-// Every ingredient's name, in the engine's name order; rows without a name
-// are skipped.
-void ReadIngredientNames(const std::function<void(const QString&)>& name);
+// Every ingredient's name as stored (Null for none), in the engine's name
+// order, each handed to `name` as it is read.
+void ReadIngredientNames(const std::function<void(const QVariant&)>& name);
 // Whether a recipe line uses the ingredient.
 bool IngredientInUse(qint32 id);
 // Sets or clears the ingredient's non-alcoholic flag, and invalidates the

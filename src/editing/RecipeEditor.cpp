@@ -134,9 +134,9 @@ void RecipeEditor::LoadIngredientNames() {
             bar->setRange(1, 15);
             bar->setValue(2);
         };
-        ReadIngredientNames([&](const QString& name) {
+        ReadIngredientNames([&](const QVariant& name) {
             begin();
-            lstHold->AddItem(name);
+            if (!name.isNull()) lstHold->AddItem(name.toString());
         });
         begin();
     });

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(IngredientListsTest, TheEditorsReadEveryIngredientInNameOrder) {
     ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient, NonAlcohol) VALUES (70000, 'apple syrup', 1), (900, NULL, 0)");
-    const QStringList ordered = values("SELECT Ingredient FROM Ingredients ORDER BY Ingredient");
+    const int count = int(CountRecords("Ingredients", ""));
 
     QStringList rows;
     ReadIngredients([&](const IngredientRow& row) {
@@ -60,11 +60,11 @@ TEST_F(IngredientListsTest, TheEditorsReadEveryIngredientInNameOrder) {
     });
     EXPECT_EQ(rows, QStringList({"unnamed 900", "70000 apple syrup 1", QString("%1 Gin 0").arg(FindIngredientID("Gin"))}));
 
-    // The recipe editors' combos take the named ones, in the same order.
-    QStringList named = ordered;
-    named.removeAll(QString());
-    EXPECT_EQ(names(ReadIngredientNames), named);
-    EXPECT_EQ(named.size(), int(CountRecords("Ingredients", "")) - 1);
+    // The recipe editors' combos read the names alone, in the same order.
+    QStringList named;
+    ReadIngredientNames([&](const QVariant& name) { named << (name.isNull() ? "<null>" : name.toString()); });
+    EXPECT_EQ(named, values("SELECT IFNULL(Ingredient, '<null>') FROM Ingredients ORDER BY Ingredient"));
+    EXPECT_EQ(named.size(), count);
 
     // A file without the flag's column still lists every ingredient, the flag empty.
     DrinkDatabase->executeScript(R"(
@@ -78,7 +78,7 @@ ALTER TABLE NoFlag RENAME TO Ingredients;)");
         EXPECT_TRUE(row.nonAlcohol.isNull());
         EXPECT_FALSE(row.id.isNull());
     });
-    EXPECT_EQ(read, ordered.size());
+    EXPECT_EQ(read, count);
 }
 
 TEST_F(IngredientListsTest, UseAndTheNonAlcoholicFlag) {
