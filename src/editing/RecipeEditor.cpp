@@ -5,6 +5,7 @@
 #include "DialogKeys.h"
 #include "DrinkListCache.h"
 #include "FormHelpers.h"
+#include "Ingredients.h"
 #include "Lib.h"
 #include "ListBox.h"
 #include "Lookups.h"
@@ -119,16 +120,20 @@ void RecipeEditor::LoadIngredientNames() {
     MainWindow* main = TheMainWindow();
     QProgressBar* bar = main ? main->progressBar() : nullptr;
     SkipOnFailure([&] {
-        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Ingredient FROM Ingredients ORDER BY Ingredient"));
-        if (bar) {
+        // The bar moves once the read has begun, before the first name: a
+        // read that cannot begin leaves it as it was.
+        bool begun = false;
+        const auto begin = [&] {
+            if (begun || !bar) return;
+            begun = true;
             bar->setRange(1, 15);
             bar->setValue(2);
-        }
-        for (; !rs->eof(); rs->moveNext()) {
-            const QVariant name = rs->field(0);
+        };
+        ReadIngredientNames([&](const QVariant& name) {
+            begin();
             if (!name.isNull()) lstHold->AddItem(name.toString());
-        }
-        rs->close();
+        });
+        begin();
     });
     SkipOnFailure([&] {
         // The combos are sorted without regard to case, as the list is read.

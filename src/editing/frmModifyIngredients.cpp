@@ -1,10 +1,9 @@
 #include "frmModifyIngredients.h"
 
-#include "DBLib.h"
-#include "DrinkListCache.h"
 #include "Drinks.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
+#include "Ingredients.h"
 #include "Lib.h"
 #include "ListBox.h"
 #include "Lookups.h"
@@ -105,16 +104,14 @@ void frmModifyIngredients::LoadIngredientsGrid() {
     };
     std::vector<Line> lines;
     SkipOnFailure([&] {
-        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Ingredients ORDER BY Ingredient"));
-        for (; !rs->eof(); rs->moveNext()) {
+        ReadIngredients([&](const IngredientRow& row) {
             Line line;
             // A value that cannot be read leaves its cell empty.
-            SkipOnFailure([&] { line.name = rs->field(QStringLiteral("Ingredient")).toString(); });
-            SkipOnFailure([&] { line.flag = BoolToYesNo(CBool(rs->field(QStringLiteral("NonAlcohol")))); });
-            SkipOnFailure([&] { line.id = CStr(rs->field(QStringLiteral("ID"))); });
+            line.name = row.name.toString();
+            SkipOnFailure([&] { line.flag = BoolToYesNo(CBool(row.nonAlcohol)); });
+            SkipOnFailure([&] { line.id = CStr(row.id); });
             lines.push_back(std::move(line));
-        }
-        rs->close();
+        });
     });
 
     // The names in the order of every other list of them (accents beside
@@ -162,11 +159,7 @@ void frmModifyIngredients::ShowIngredientRow(qint32 ID, const QString& Name, con
 }
 
 void frmModifyIngredients::UpdateDeleteButton(qint32 ID) {
-    RecordsetPtr rs =
-        OpenReadOnlyRecordset("SELECT COUNT(IngID) FROM DrinkInfo WHERE IngID = ?", {ID});
-    const bool unused = CDbl(rs->field(0)) == 0;
-    rs->close();
-    ui->CommandDelete->setEnabled(unused);
+    ui->CommandDelete->setEnabled(!IngredientInUse(ID));
 }
 
 void frmModifyIngredients::CommandUpdate_Click() {
@@ -175,14 +168,7 @@ void frmModifyIngredients::CommandUpdate_Click() {
     QComboBox* combo = ui->ComboNonAlcoholic;
     const QString chosen = combo->currentIndex() >= 0 ? combo->itemText(combo->currentIndex()) : QString();
     const bool flag = YesNoToBool(chosen);
-    {
-        // The flag and the caches that depend on it change together.
-        Transaction tx(DrinkDatabase);
-        ExecuteSQL(QStringLiteral("UPDATE Ingredients SET NonAlcohol = %1 WHERE ID = ?").arg(flag ? 1 : 0),
-                   {CLng(ui->txtID->text())});
-        InvalidateNonAlcoholicCaches();
-        tx.commit();
-    }
+    SetIngredientNonAlcoholic(CLng(ui->txtID->text()), flag);
     if (QTableWidgetItem* item = ui->MSFlexGrid1->item(shownRow_, FlagColumn)) item->setText(chosen);
 }
 

@@ -1,6 +1,5 @@
 #include "StockListEditor.h"
 
-#include "DBLib.h"
 #include "DialogKeys.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
@@ -44,10 +43,8 @@ StockListEditor::~StockListEditor() = default;
 ListBox* StockListEditor::lstList() const { return ui->lstList; }
 ListBox* StockListEditor::lstStock() const { return ui->lstStock; }
 
-void StockListEditor::fill(ListBox* list, const QString& sql) {
-    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
-    for (; !rs->eof(); rs->moveNext()) list->AddItem(rs->field(QStringLiteral("Ingredient")).toString());
-    rs->close();
+void StockListEditor::fill(ListBox* list, bool onList) {
+    ReadIngredientList(kind_.list, onList, [list](const QString& name) { list->AddItem(name); });
 }
 
 void StockListEditor::Form_Load() {
@@ -58,9 +55,8 @@ void StockListEditor::Form_Load() {
                                {ui->cmdAdd, ui->cmdRemove, ui->cmdSave, ui->cmdCancel, ui->cmdClearList,
                                 ui->cmdPrintList, ui->cmdMoveToCurrentStock},
                            });
-    const QString select = QStringLiteral("SELECT %1 FROM Ingredients WHERE %2 = %3 ORDER BY Ingredient");
-    fill(ui->lstStock, select.arg(kind_.loadColumns, kind_.column, QStringLiteral("1")));
-    fill(ui->lstList, select.arg(kind_.loadColumns, kind_.column, QStringLiteral("0")));
+    fill(ui->lstStock, true);
+    fill(ui->lstList, false);
     if (ui->lstList->ListCount() > 0) ui->lstList->setListIndex(0);
     if (ui->lstStock->ListCount() > 0) ui->lstStock->setListIndex(0);
 }
@@ -85,13 +81,7 @@ void StockListEditor::cmdAdd_Click() { move(ui->lstList, ui->lstStock, true); }
 void StockListEditor::cmdRemove_Click() { move(ui->lstStock, ui->lstList, false); }
 
 void StockListEditor::cmdSave_Click() {
-    // Stored whole or not at all.
-    Transaction tx(DrinkDatabase);
-    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET %1 = 0").arg(kind_.column));
-    const QString mark = QStringLiteral("UPDATE Ingredients SET %1 = 1 WHERE Ingredient = ?").arg(kind_.column);
-    for (const QString& name : ui->lstStock->items()) ExecuteSQL(mark, {name});
-    afterSave();
-    tx.commit();
+    store(ui->lstStock->items());
     Forms::Unload(this);
 }
 
@@ -100,7 +90,7 @@ void StockListEditor::cmdCancel_Click() { Forms::Unload(this); }
 void StockListEditor::cmdClearList_Click() {
     ui->lstList->Clear();
     ui->lstStock->Clear();
-    fill(ui->lstList, QStringLiteral("SELECT Ingredient FROM Ingredients"));
+    ReadEveryIngredientName([this](const QString& name) { ui->lstList->AddItem(name); });
     listsChanged();
 }
 

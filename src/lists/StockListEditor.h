@@ -1,5 +1,6 @@
 #pragma once
 #include "Forms.h"
+#include "StockLists.h"
 
 #include <QDialog>
 #include <memory>
@@ -33,8 +34,7 @@ public:
 
 protected:
     struct Kind {
-        QString column;       // the edited column of Ingredients
-        QString loadColumns;  // what the load queries select
+        IngredientList list;  // the edited list
         QString caption;
         QString rightTitle;   // label of the right list
         QString printButton;  // caption of the print button
@@ -47,15 +47,15 @@ protected:
 
     // The stock window tracks whether its stock may have changed.
     virtual void listsChanged() {}
-    // Runs inside Save's transaction, after the column is stored.
-    virtual void afterSave() {}
+    // Stores the right list as the edited one.
+    virtual void store(const QStringList& names) = 0;
 
 
     std::unique_ptr<Ui::StockListEditor> ui;
     const Kind kind_;
 
 private:
-    void fill(ListBox* list, const QString& sql);
+    void fill(ListBox* list, bool onList);
     void move(ListBox* from, ListBox* to, bool belowSelection);
     FormRegistration registration_{this};
 };

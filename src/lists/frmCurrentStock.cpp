@@ -1,37 +1,18 @@
 #include "frmCurrentStock.h"
 
-#include "DBLib.h"
-#include "DrinkListCache.h"
 #include "ListBox.h"
 
 #include <QSet>
 
 frmCurrentStock::frmCurrentStock()
-    : StockListEditor({QStringLiteral("CurrentStock"), QStringLiteral("*"), QStringLiteral("Current Stock"),
+    : StockListEditor({IngredientList::CurrentStock, QStringLiteral("Current Stock"),
                        QStringLiteral("Ingredients in Stock:"), QStringLiteral("Print Ingredient List"),
                        QStringLiteral("Ingredients Not In Stock"), true, QSize(7425 / 15, 6870 / 15), true}) {}
 
-void frmCurrentStock::afterSave() {
-    if (StockChanged) InvalidateStockCaches();
-}
+void frmCurrentStock::store(const QStringList& names) { StoreCurrentStock(names, StockChanged); }
 
 void frmCurrentStock::cmdMoveToCurrentStock_Click() {
-    QStringList moved;
-    {
-        Transaction tx(DrinkDatabase);
-        RecordsetPtr rs = OpenReadOnlyRecordset(
-            QStringLiteral("SELECT * FROM Ingredients WHERE ShoppingList = 1 ORDER BY Ingredient"));
-        for (; !rs->eof(); rs->moveNext()) {
-            const QString name = rs->field(QStringLiteral("Ingredient")).toString();
-            ExecuteSQL(QStringLiteral("UPDATE Ingredients SET CurrentStock = 1 WHERE Ingredient = ?"), {name});
-            StockChanged = true;
-            moved << name;
-        }
-        rs->close();
-        ExecuteSQL(QStringLiteral("UPDATE Ingredients SET ShoppingList = 0"));
-        if (StockChanged) InvalidateStockCaches();
-        tx.commit();
-    }
+    const QStringList moved = MoveShoppingListIntoStock(StockChanged);
     if (moved.isEmpty()) return;
 
     // The moved names leave the left list and join the right one; other

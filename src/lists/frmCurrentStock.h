@@ -16,5 +16,5 @@ public:
 
 protected:
     void listsChanged() override { StockChanged = true; }
-    void afterSave() override;
+    void store(const QStringList& names) override;
 };

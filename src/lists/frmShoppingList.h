@@ -9,4 +9,7 @@ public:
 
     // Puts the shown shopping list into stock and empties the stored one.
     void cmdMoveToCurrentStock_Click() override;
+
+protected:
+    void store(const QStringList& names) override;
 };

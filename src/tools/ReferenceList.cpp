@@ -1,10 +1,10 @@
 #include "ReferenceList.h"
 
-#include "DBLib.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "ListBox.h"
 #include "MainWindow.h"
+#include "References.h"
 #include "SchemeColors.h"
 #include "ui_ReferenceList.h"
 
@@ -42,9 +42,7 @@ frmSubs::frmSubs() : ReferenceList(QStringLiteral("Ingredient Substitutes"), 366
 }
 
 void frmSubs::Form_Activate() {
-    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Ingredients WHERE Substitute IS NOT NULL"));
-    for (; !rs->eof(); rs->moveNext()) List1()->AddItem(rs->field(QStringLiteral("Ingredient")).toString());
-    rs->close();
+    ReadSubstituteIngredients([this](const QString& name) { List1()->AddItem(name); });
     // Icon and colours come once the list is filled.
     applyColors();
 }
@@ -54,23 +52,10 @@ void frmSubs::List1_Click() {
     const QString chosen = List1()->Text();
     if (chosen.isEmpty()) return;
 
-    // Names compare without case: the row spelt exactly as listed comes
-    // first, and only a row that has a group can give one.
-    RecordsetPtr group = OpenReadOnlyRecordset(
-        QStringLiteral("SELECT Substitute FROM Ingredients WHERE Ingredient = ? AND Substitute IS NOT NULL "
-                       "ORDER BY (Ingredient = ? COLLATE BINARY) DESC"),
-        {chosen, chosen});
-    if (group->eof()) return;  // removed since the list was filled
-    const QVariant number = group->field(0);
-    group->close();
-
+    const std::optional<QStringList> group = OtherSubstitutes(chosen);
+    if (!group) return;  // removed since the list was filled
     QString others;
-    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Ingredients WHERE Substitute = ?"), {number});
-    for (; !rs->eof(); rs->moveNext()) {
-        const QString name = rs->field(QStringLiteral("Ingredient")).toString();
-        if (name != chosen) others += name + QStringLiteral("\r\n");
-    }
-    rs->close();
+    for (const QString& name : *group) others += name + QStringLiteral("\r\n");
     txtDescription()->setPlainText(others);
 }
 
@@ -82,20 +67,9 @@ frmTips::frmTips() : ReferenceList(QStringLiteral("Bartending Tips"), 4815, 3750
 void frmTips::Form_Load() { applyColors(); }
 
 void frmTips::Form_Activate() {
-    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT * FROM Tips"));
-    for (; !rs->eof(); rs->moveNext()) List1()->AddItem(rs->field(QStringLiteral("Title")).toString());
-    rs->close();
+    ReadTipTitles([this](const QString& title) { List1()->AddItem(title); });
 }
 
 void frmTips::List1_Click() {
-    const QString title = List1()->Text();
-    QString text;
-    if (!title.isEmpty()) {
-        RecordsetPtr rs = OpenReadOnlyRecordset(
-            QStringLiteral("SELECT Description FROM Tips WHERE Title = ? ORDER BY (Title = ? COLLATE BINARY) DESC"),
-            {title, title});
-        if (!rs->eof()) text = rs->field(0).toString();  // a Null description reads as ""
-        rs->close();
-    }
-    txtDescription()->setPlainText(text);
+    txtDescription()->setPlainText(TipText(List1()->Text()));
 }
