@@ -383,6 +383,7 @@ void Transaction::commit() {
 // ---- Recordset ----
 
 Recordset::Recordset(std::shared_ptr<Database> db, StatementHandle stmt) : db_(std::move(db)), stmt_(std::move(stmt)) {
+    columns_ = sqlite3_column_count(stmt_.get());
     step();
     row_ = 0;
 }
@@ -422,7 +423,7 @@ QString Recordset::fieldName(int index) const {
 
 int Recordset::columnType(int index) const {
     if (eof_ || !stmt_.get()) throw RuntimeError(Err::NoCurrentRecord);
-    if (index < 0 || index >= sqlite3_column_count(stmt_.get())) throw RuntimeError(Err::ItemNotFound);
+    if (index < 0 || index >= columns_) throw RuntimeError(Err::ItemNotFound);
     return sqlite3_column_type(stmt_.get(), index);
 }
 

@@ -143,6 +143,7 @@ private:
     StatementHandle stmt_;
     bool eof_ = false;
     qint64 row_ = 0;
+    int columns_ = 0;  // fixed for the statement: not asked of the engine per value
 };
 
 // An updatable view on one table, used only to add rows field by field.

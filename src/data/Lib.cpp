@@ -3,11 +3,31 @@
 #include "CodePage.h"
 #include "RuntimeError.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
 namespace {
 constexpr int kMaxTextLength = 32767;  // the character counter is 16 bits
+
+// Every UTF-16 unit shifted through the code page, one table per direction,
+// built once: a table look-up per character instead of two code-page
+// look-ups and the wrap, which was most of decoding a long drink list.
+const std::array<char16_t, 65536>& shiftTable(int shift) {
+    const auto build = [](int by) {
+        std::array<char16_t, 65536> t{};
+        for (size_t u = 0; u < t.size(); ++u) {
+            int code = CodePage::ansiCode(QChar(char16_t(u))) + by;
+            if (code > 255) code -= 255;
+            if (code < 1) code += 255;
+            t[u] = CodePage::ansiChar(code).unicode();
+        }
+        return t;
+    };
+    static const auto encode = build(EncodingShift);
+    static const auto decode = build(-EncodingShift);
+    return shift == EncodingShift ? encode : decode;
+}
 
 // Built straight into one string: a builder part per character cost ten times
 // as much on large drink lists, for the same result.
@@ -15,14 +35,10 @@ QString rotate(const QVariant& source, int shift) {
     if (source.isNull()) return QString();
     const QString text = source.toString();
     if (text.size() > kMaxTextLength) throw RuntimeError(Err::Overflow);
+    const std::array<char16_t, 65536>& table = shiftTable(shift);
     QString out(text.size(), Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (QChar c : text) {
-        int code = CodePage::ansiCode(c) + shift;
-        if (code > 255) code -= 255;
-        if (code < 1) code += 255;
-        *dst++ = CodePage::ansiChar(code);
-    }
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    for (const QChar c : text) *dst++ = table[c.unicode()];
     return out;
 }
 

@@ -134,26 +134,29 @@ QByteArray replacedLine(const QByteArray& old, const QString& key, const QString
 // the new contents are made in a scratch copy, checked by reading them back
 // from a second copy (QSettings answers a file it has just written from
 // memory), and only then written over the key's file, whole or not at all.
-long storeValue(const QString& file, const QString& name, const QString& stored) {
+long storeValues(const QString& file, const QList<std::pair<QString, QString>>& values) {
     QLockFile lock(file + QStringLiteral(".lock"));  // the lock QSettings takes on the same file
     if (!lock.tryLock(5000)) {
         if (lock.error() == QLockFile::LockFailedError)
             return failWith(ERROR_ACCESS_DENIED, QStringLiteral("it is locked by another program"));
         return failWith(ERROR_DISK_FULL, whyNoLock(file));
     }
-    QString key;
+    QStringList keys;
     QVariantMap expected;
     {
-        // The value it holds already (every list load stores its view):
+        // The values it holds already (every list load stores its view):
         // nothing to write, and none of the syncs a safe rewrite costs.
         QSettings ini(file, QSettings::IniFormat);
-        key = storedKey(ini, name);
-        const QVariant held = ini.value(key);
-        if (ini.status() == QSettings::NoError && held.typeId() == QMetaType::QString && held.toString() == stored)
-            return ERROR_SUCCESS;
+        bool held = true;
+        for (const auto& [name, stored] : values) {
+            keys << storedKey(ini, name);
+            const QVariant now = ini.value(keys.last());
+            held = held && now.typeId() == QMetaType::QString && now.toString() == stored;
+        }
+        if (ini.status() == QSettings::NoError && held) return ERROR_SUCCESS;
         if (ini.status() == QSettings::NoError) {
             for (const QString& k : ini.allKeys()) expected.insert(k, ini.value(k));
-            expected.insert(key, stored);
+            for (qsizetype i = 0; i < values.size(); ++i) expected.insert(keys.at(i), values.at(i).second);
         }
     }
     const QFileInfo info(file);
@@ -170,14 +173,19 @@ long storeValue(const QString& file, const QString& name, const QString& stored)
     const QString check = scratch.filePath(QStringLiteral("check.ini"));
     const QString noScratch = QStringLiteral("no room for a working copy in %1").arg(QDir::tempPath());
     if (!scratch.isValid()) return failWith(ERROR_DISK_FULL, noScratch);
-    QByteArray bytes = expected.isEmpty() ? QByteArray() : replacedLine(old, key, stored);
+    QByteArray bytes;
+    if (!expected.isEmpty()) {
+        bytes = old;
+        for (qsizetype i = 0; i < values.size() && !bytes.isEmpty(); ++i)
+            bytes = replacedLine(bytes, keys.at(i), values.at(i).second);
+    }
     if (!bytes.isEmpty() && (!writeScratch(check, bytes) || allValues(check) != expected)) bytes.clear();
     if (bytes.isEmpty()) {
         if (!writeScratch(edited, old)) return failWith(ERROR_DISK_FULL, noScratch);
         expected.clear();
         {
             QSettings ini(edited, QSettings::IniFormat);
-            ini.setValue(storedKey(ini, name), stored);
+            for (const auto& [name, stored] : values) ini.setValue(storedKey(ini, name), stored);
             ini.sync();
             if (ini.status() == QSettings::FormatError)
                 return failWith(ERROR_ACCESS_DENIED, QStringLiteral("it cannot be read as a settings file"));
@@ -229,26 +237,38 @@ void CreateRegistryKey(const QString& SubKey, qint32 RootKey) {
     if (!f.exists()) f.open(QIODevice::WriteOnly);  // an empty key
 }
 
-long WriteValueData(const RegistryKey& KeyHandle, const QString& ValueName, int ValueType, const QVariant& ValueData) {
-    lastWriteFailure().clear();
-    if (!keyExists(KeyHandle)) return failWith(ERROR_FILE_NOT_FOUND, QStringLiteral("it does not exist"));
-    QString stored;
+namespace {
+// The text a value is kept as; false when nothing of its kind is stored.
+bool storedText(int ValueType, const QVariant& ValueData, QString& stored, long& refusal) {
+    refusal = ERROR_SUCCESS;
     if (ValueType == REG_SZ) {
         stored = ValueData.typeId() == QMetaType::Bool ? (ValueData.toBool() ? QStringLiteral("True") : QStringLiteral("False"))
                                                        : throughCodePage(ValueData.toString());
         if (stored.startsWith(kDword) || stored.startsWith(kSz) || stored.startsWith(kHex)) stored = kSz + stored;
-    } else if (ValueType == REG_DWORD) {
+        return true;
+    }
+    if (ValueType == REG_DWORD) {
         qint32 number = 0;
         try {
             number = CLng(ValueData);
         } catch (const RuntimeError&) {
-            return ERROR_INVALID_PARAMETER;  // not a 32-bit number: nothing is stored
+            refusal = ERROR_INVALID_PARAMETER;  // not a 32-bit number: nothing is stored
+            return false;
         }
         stored = kDword + QStringLiteral("%1").arg(quint32(number), 8, 16, QLatin1Char('0'));
-    } else {
-        return ERROR_SUCCESS;
+        return true;
     }
-    return storeValue(KeyHandle.file, ValueName, stored);
+    return false;
+}
+}  // namespace
+
+long WriteValueData(const RegistryKey& KeyHandle, const QString& ValueName, int ValueType, const QVariant& ValueData) {
+    lastWriteFailure().clear();
+    if (!keyExists(KeyHandle)) return failWith(ERROR_FILE_NOT_FOUND, QStringLiteral("it does not exist"));
+    QString stored;
+    long refusal = ERROR_SUCCESS;
+    if (!storedText(ValueType, ValueData, stored, refusal)) return refusal;
+    return storeValues(KeyHandle.file, {{ValueName, stored}});
 }
 
 long ReadValueData(const RegistryKey& KeyHandle, const QString& ValueName, QVariant& ValueData) {
@@ -284,6 +304,23 @@ QVariant GetRegistryValue(const QString& SubKey, const QString& ValueName) {
 bool SetRegistryValue(const QString& SubKey, const QString& ValueName, const QVariant& ValueData, int ValueType) {
     if (ValueType != REG_SZ && ValueType != REG_DWORD) return false;  // nothing of another type is kept
     return WriteValueData(RegistryKey{RegistryKeyFile(SubKey)}, ValueName, ValueType, ValueData) == ERROR_SUCCESS;
+}
+
+bool SetRegistryTexts(const QString& SubKey, const QList<std::pair<QString, QString>>& texts) {
+    lastWriteFailure().clear();
+    const RegistryKey key{RegistryKeyFile(SubKey)};
+    if (!keyExists(key)) {
+        failWith(ERROR_FILE_NOT_FOUND, QStringLiteral("it does not exist"));
+        return false;
+    }
+    QList<std::pair<QString, QString>> values;
+    for (const auto& [name, text] : texts) {
+        QString stored;
+        long refusal = ERROR_SUCCESS;
+        storedText(REG_SZ, text, stored, refusal);
+        values.append({name, stored});
+    }
+    return values.isEmpty() || storeValues(key.file, values) == ERROR_SUCCESS;
 }
 
 QString RegistryWriteFailure() { return lastWriteFailure(); }

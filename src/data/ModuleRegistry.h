@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <QList>
 #include <QVariant>
+#include <utility>
 
 // Per-user settings store with the semantics of a registry key: a key must be
 // created before a value can be set; a missing or unreadable value reads as
@@ -20,6 +22,9 @@ QVariant GetRegistryValue(const QString& SubKey, const QString& ValueName);
 // Stores nothing and reports nothing when the key is missing or the write is
 // refused; the result tells a caller that must know whether it was stored.
 bool SetRegistryValue(const QString& SubKey, const QString& ValueName, const QVariant& ValueData, int ValueType);
+// Several text values (REG_SZ) of one key stored in one write: all of them
+// or, when the write is refused, none.
+bool SetRegistryTexts(const QString& SubKey, const QList<std::pair<QString, QString>>& texts);
 // Why the last value that could not be stored was refused (a full disk, no
 // permission, ...); empty after a value was stored.
 QString RegistryWriteFailure();

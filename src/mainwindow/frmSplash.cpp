@@ -67,13 +67,14 @@ void frmSplash::Form_Load() {
     bool stored = true;
     if (saved.toString().isEmpty()) {
         CreateRegistryKey(SettingsKey(), HKEY_CURRENT_USER);
-        stored &= SetRegistryValue(SettingsKey(), "saveDrinkListInExit", "0", REG_SZ);
-        stored &= SetRegistryValue(SettingsKey(), "saveDrinkListSelection", "1", REG_SZ);
-        stored &= SetRegistryValue(SettingsKey(), "Background", QString::number(face), REG_SZ);
-        stored &= SetRegistryValue(SettingsKey(), "Button", QString::number(face), REG_SZ);
-        stored &= SetRegistryValue(SettingsKey(), "Text", QString::number(text), REG_SZ);
-        stored &= SetRegistryValue(SettingsKey(), "TextListBox", QString::number(listBox), REG_SZ);
-        stored &= SetRegistryValue(SettingsKey(), "Title", QString::number(title), REG_SZ);
+        // One write for all of them: a safe replace of the file costs its syncs once.
+        stored = SetRegistryTexts(SettingsKey(), {{"saveDrinkListInExit", "0"},
+                                                  {"saveDrinkListSelection", "1"},
+                                                  {"Background", QString::number(face)},
+                                                  {"Button", QString::number(face)},
+                                                  {"Text", QString::number(text)},
+                                                  {"TextListBox", QString::number(listBox)},
+                                                  {"Title", QString::number(title)}});
     }
     ColorScheme.BackgroundColor = colorValue("Background", face);
     ColorScheme.TextColor = colorValue("Text", text);

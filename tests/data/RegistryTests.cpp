@@ -108,6 +108,30 @@ TEST_F(RegistryTest, StoringTheValueHeldWritesNothing) {
     EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListSelection").toString(), "2");
 }
 
+// Several values in one write: the new ones and the changed ones land
+// together beside the values kept, a name in another case included; with
+// no room, none of them does.
+TEST_F(RegistryTest, SeveralTextsAreStoredInOneWriteOrNotAtAll) {
+    EXPECT_FALSE(SetRegistryTexts(SettingsKey(), {{"Text", "1"}}));  // no key yet
+    CreateRegistryKey(SettingsKey(), HKEY_CURRENT_USER);
+    SetRegistryValue(SettingsKey(), "Kept", "dword:1", REG_SZ);
+    SetRegistryValue(SettingsKey(), "Title", "9", REG_SZ);
+    EXPECT_TRUE(SetRegistryTexts(SettingsKey(), {{"saveDrinkListInExit", "0"}, {"TITLE", "12"}, {"Text", "a, b"}}));
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "saveDrinkListInExit").toString(), "0");
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "Title").toString(), "12");
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "Text").toString(), "a, b");
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "Kept").toString(), "dword:1");
+    EXPECT_EQ(QSettings(RegistryKeyFile(SettingsKey()), QSettings::IniFormat).allKeys().size(), 4);
+
+    SetRegistryValue(SettingsKey(), "lastUpdate", QString(300, '1'), REG_SZ);
+    FullDisk full;
+    EXPECT_TRUE(SetRegistryTexts(SettingsKey(), {{"Title", "12"}, {"Text", "a, b"}}));  // held: nothing written
+    EXPECT_FALSE(SetRegistryTexts(SettingsKey(), {{"Title", "13"}, {"Button", "5"}}));
+    EXPECT_FALSE(RegistryWriteFailure().isEmpty());
+    EXPECT_EQ(GetRegistryValue(SettingsKey(), "Title").toString(), "12");
+    EXPECT_FALSE(GetRegistryValue(SettingsKey(), "Button").isValid());
+}
+
 // A disk with no room even for the lock file: the failure names that cause,
 // not a lock held by someone else.
 TEST_F(RegistryTest, NoRoomForTheLockIsSaidAsNoRoom) {
