@@ -294,6 +294,8 @@ TEST_F(DrinksTest, DeleteUnusedIngredientChecksAgainAsItDeletes) {
     // The refusal left no transaction open: the next change is stored.
     SetFavorite("KIR", true);
     EXPECT_EQ(column("SELECT Favorite FROM Drinks WHERE ID = ?", {DrinkIdOf("KIR")}), QStringList({"1"}));
+}
+
 // A view's cache is marked valid only for the data it was computed from: a
 // change between the computation and the mark, by this connection or another,
 // or a connection opened again, leaves the cache invalid and the column as it
