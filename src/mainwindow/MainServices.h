@@ -8,7 +8,6 @@ class ListBox;
 class QPixmap;
 
 // Services the main window shares with the other windows.
-void BuildLetterIndex();
 void DisableMainMenus();
 void EnableMainMenus();
 qint32 CopyListToCombo(ListBox* SourceList, QComboBox* TargetCombo);

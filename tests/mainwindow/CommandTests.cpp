@@ -2,6 +2,7 @@
 #include "Lib.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
+#include "frmMain.h"
 #include "../platform/FullDisk.h"
 #include "TickCount.h"
 

@@ -1,5 +1,6 @@
 #include "CustomDat.h"
 #include "MainWindowFixture.h"
+#include "frmMain.h"
 #include "SchemeContrast.h"
 #include "frmFind.h"
 #include "frmModifySlideshow.h"

@@ -4,6 +4,7 @@
 #include "LetterIndex.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
+#include "frmMain.h"
 #include "frmFind.h"
 
 #include <QComboBox>
@@ -16,7 +17,8 @@ class FindTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        main = &start();
+        frmMain& started = start();
+        main = &started;
         find = &Forms::get<frmFind>();
     }
 

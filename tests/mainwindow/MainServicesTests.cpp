@@ -1,6 +1,7 @@
 #include "FakeHttpServer.h"
 #include "MainServices.h"
 #include "MainWindowFixture.h"
+#include "frmMain.h"
 #include "ProgramSettings.h"
 #include "TickCount.h"
 

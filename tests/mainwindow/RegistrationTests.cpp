@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "MainWindowFixture.h"
+#include "frmMain.h"
 #include "Modal.h"
 #include "frmModifySlideshow.h"
 

@@ -1,6 +1,7 @@
 #include "CommonDialog.h"
 #include "CustomDat.h"
 #include "MainWindowFixture.h"
+#include "frmMain.h"
 #include "../platform/FullDisk.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"

@@ -5,6 +5,8 @@
 #include "LetterIndex.h"
 #include "Lib.h"
 #include "MainWindowFixture.h"
+#include "frmMain.h"
+#include "frmSplash.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
 #include "SeedDatabase.h"
