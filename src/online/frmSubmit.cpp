@@ -78,8 +78,8 @@ PanelStatusBar* frmSubmit::StatusBar1() const { return ui->StatusBar1; }
 void frmSubmit::Form_Load() {
     if (QWidget* main = MainWindowWidget()) setWindowIcon(main->windowIcon());
     ApplyColorScheme(this, SchemeRoles{true, {}, {}, {ui->OKButton, ui->CancelButton}});
-    const MainWindow* main = TheMainWindow();
-    SubmissionDrinkID = main ? main->submissionDrink() : 0;
+    const MainWindow* offering = TheMainWindow();
+    SubmissionDrinkID = offering ? offering->submissionDrink() : 0;
     // Add Drink opened this dialog for the drink it has just stored.
     for (QWidget* w : QList<QWidget*>(Forms::loaded()))
         if (qstrcmp(w->metaObject()->className(), "frmAddDrink") == 0) SkipOnFailure([&] { Forms::Unload(w); });

@@ -11,8 +11,8 @@ class frmSubmit;
 class PanelStatusBar;
 
 // The submission dialog (modal): offers to send the main window's submission
-// drink (MainWindow::submissionDrink) to the exchange server as a drink document, in a POST it writes itself
-// onto a TCP connection.
+// drink (MainWindow::submissionDrink) to the exchange server as a drink
+// document, in a POST it writes itself onto a TCP connection.
 class frmSubmit : public QDialog {
     Q_OBJECT
 public:
