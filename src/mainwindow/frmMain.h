@@ -176,3 +176,6 @@ frmMain* MainForm();
 // Rebuilds the search's letter index from the main list; the main window
 // keeps it in step with its list, so no other window calls it.
 void BuildLetterIndex();
+// Lock and unlock the main menu commands while a list view loads.
+void DisableMainMenus();
+void EnableMainMenus();

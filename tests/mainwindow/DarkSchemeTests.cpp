@@ -1,8 +1,8 @@
 #include "CustomDat.h"
 #include "MainWindowFixture.h"
-#include "frmMain.h"
 #include "SchemeContrast.h"
 #include "frmFind.h"
+#include "frmMain.h"
 #include "frmModifySlideshow.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "ColorScheme.h"
 #include "Colors.h"
-#include "Lib.h"
 #include "LetterIndex.h"
+#include "Lib.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
-#include "frmMain.h"
 #include "frmFind.h"
+#include "frmMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "FakeHttpServer.h"
 #include "MainServices.h"
 #include "MainWindowFixture.h"
-#include "frmMain.h"
 #include "ProgramSettings.h"
 #include "TickCount.h"
+#include "frmMain.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "Lib.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
-#include "frmMain.h"
 #include "RuntimeError.h"
+#include "frmMain.h"
 
 #include <QDir>
 #include <QMenu>

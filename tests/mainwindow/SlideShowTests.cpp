@@ -1,13 +1,13 @@
+#include "../platform/FullDisk.h"
 #include "CommonDialog.h"
 #include "CustomDat.h"
 #include "MainWindowFixture.h"
-#include "frmMain.h"
-#include "../platform/FullDisk.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
 #include "SlideShow.h"
-#include "frmModifySlideshow.h"
 #include "UnderDialog.h"
+#include "frmMain.h"
+#include "frmModifySlideshow.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,12 +5,12 @@
 #include "LetterIndex.h"
 #include "Lib.h"
 #include "MainWindowFixture.h"
-#include "frmMain.h"
-#include "frmSplash.h"
 #include "ProgramFolder.h"
+#include "ProgramSettings.h"
 #include "RuntimeError.h"
 #include "SeedDatabase.h"
-#include "ProgramSettings.h"
+#include "frmMain.h"
+#include "frmSplash.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "Lookups.h"
 #include "MainWindowFixture.h"
-#include "frmMain.h"
 #include "Modal.h"
+#include "frmMain.h"
 
 #include <QLabel>
 #include <QSet>

@@ -2,12 +2,12 @@
 #include "HandlerGuard.h"
 #include "LetterIndex.h"
 #include "Lib.h"
-#include "MainWindowFixture.h"
-#include "frmMain.h"
 #include "Lookups.h"
+#include "MainWindowFixture.h"
 #include "ProgramSettings.h"
 #include "RuntimeError.h"
 #include "TickCount.h"
+#include "frmMain.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
