@@ -296,8 +296,5 @@ void RecipeEditor::ListInMainWindow(const QString& name) {
     MainWindow* main = TheMainWindow();
     if (!main) return;
     main->addDrinkName(name);
-    if (!main->showsAllDrinks())
-        main->reloadList();
-    else
-        BuildLetterIndex();  // positions after the new entry moved down
+    if (!main->showsAllDrinks()) main->reloadList();
 }

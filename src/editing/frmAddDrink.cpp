@@ -1,6 +1,5 @@
 #include "frmAddDrink.h"
 
-#include "CurrentDrink.h"
 #include "DrinkListCache.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
@@ -52,10 +51,10 @@ void frmAddDrink::cmdSave_Click() {
     if (!stored) return;
 
     ListInMainWindow(name);
-    CurrentDrinkID = id;
+    MainWindow* main = TheMainWindow();
+    if (main) main->setSubmissionDrink(id);
     // The submission dialog unloads this one as it loads.
     QPointer<frmAddDrink> self(this);
-    MainWindow* main = TheMainWindow();
     if (main && main->hasWindow(QStringLiteral("mnuSubmitDrink"))) main->openWindow(QStringLiteral("mnuSubmitDrink"));
     if (self && Forms::loaded().contains(self.data())) Forms::Unload(self.data());
 }

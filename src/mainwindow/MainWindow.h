@@ -28,12 +28,17 @@ public:
     // Selects a row of the main list, which shows its recipe.
     virtual void showDrink(int row) = 0;
     virtual ShownRecipe shownRecipe() const = 0;
-    // An editor's changes: a new name in its sorted place; the selected name gone.
+    // An editor's changes: a new name in its sorted place (the search's
+    // letter index follows); the selected name gone.
     virtual void addDrinkName(const QString& name) = 0;
     virtual void removeSelectedDrinkName() = 0;
     // True while View shows every drink; otherwise a change reloads the view.
     virtual bool showsAllDrinks() const = 0;
     virtual void reloadList() = 0;
+    // The drink the submission dialog offers: the last shown drink not yet
+    // submitted, or the one Add Drink has just stored (0 before either).
+    virtual qint32 submissionDrink() const = 0;
+    virtual void setSubmissionDrink(qint32 drinkId) = 0;
 
     // The status panel's message and the progress bar of a long load.
     virtual void setStatusText(const QString& text) = 0;

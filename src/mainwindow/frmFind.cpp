@@ -1,9 +1,8 @@
 #include "frmFind.h"
 
-#include "CodePage.h"
 #include "ColorScheme.h"
 #include "Colors.h"
-#include "DBLib.h"
+#include "DrinkSearch.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
 #include "LetterIndex.h"
@@ -11,7 +10,6 @@
 #include "ListBox.h"
 #include "Lookups.h"
 #include "MsgBox.h"
-#include "RuntimeError.h"
 #include "SchemeColors.h"
 #include "StatusBar.h"
 #include "frmMain.h"
@@ -29,63 +27,6 @@ constexpr quint32 Grey = 0xC0C0C0;
 // A substring test that, like the classic InStr, finds nothing in an empty
 // text: an empty search lists only drinks whose directions are not empty.
 bool inStr(const QString& text, const QString& part) { return !text.isEmpty() && text.contains(part); }
-
-constexpr qsizetype kMaxTextLength = 32767;
-
-// Stored (encoded) text read through tables built once, into buffers kept
-// between rows, instead of decoding and upper-casing new strings per drink:
-// each stored unit's decoded character, and that character upper-cased.
-class StoredText {
-public:
-    // DecodeText(stored).toUpper() contains `part` (an empty text never does).
-    bool contains(const QString& stored, const QString& part) {
-        if (stored.isEmpty()) return false;
-        check(stored);
-        const Table& t = table();
-        upper_.clear();
-        for (QChar c : stored) {
-            const auto& upper = t.upper[t.decoded[c.unicode()]];
-            upper_.push_back(upper[0]);
-            if (upper[1]) upper_.push_back(upper[1]);
-        }
-        return QStringView(upper_.data(), qsizetype(upper_.size())).contains(part);
-    }
-    // DecodeText(stored), valid until the next call.
-    QStringView decode(const QString& stored) {
-        check(stored);
-        const Table& t = table();
-        decoded_.clear();
-        for (QChar c : stored) decoded_.push_back(t.character[t.decoded[c.unicode()]]);
-        return QStringView(decoded_.data(), qsizetype(decoded_.size()));
-    }
-
-private:
-    struct Table {
-        std::array<unsigned char, 65536> decoded;        // stored unit -> decoded code page byte
-        std::array<char16_t, 256> character;             // byte -> its character
-        std::array<std::array<char16_t, 2>, 256> upper;  // byte -> its character upper-cased (ß is two)
-    };
-    static void check(const QString& stored) {
-        if (stored.size() > kMaxTextLength) throw RuntimeError(Err::Overflow);  // as DecodeText would
-    }
-    static const Table& table() {
-        static const Table t = [] {
-            Table t{};
-            for (int u = 0; u < 65536; ++u) {
-                const QString decoded = DecodeText(QString(QChar(char16_t(u))));
-                t.decoded[size_t(u)] = static_cast<unsigned char>(CodePage::ansiCode(decoded.at(0)));
-            }
-            for (int b = 0; b < 256; ++b) {
-                t.character[size_t(b)] = CodePage::ansiChar(b).unicode();
-                const QString upper = QString(CodePage::ansiChar(b)).toUpper();
-                t.upper[size_t(b)] = {upper.at(0).unicode(), upper.size() > 1 ? upper.at(1).unicode() : char16_t(0)};
-            }
-            return t;
-        }();
-        return t;
-    }
-    std::u16string upper_, decoded_;
-};
 }  // namespace
 
 // Texts end to end in one buffer: no allocation per text.
@@ -203,10 +144,7 @@ void frmFind::Form_Load() {
 
     ui->cmbFind->setCurrentIndex(0);
 
-    QStringList names;
-    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Ingredient from Ingredients"));
-    for (; !rs->eof(); rs->moveNext()) names.append(rs->field(0).toString());
-    rs->close();
+    QStringList names = ReadIngredientNames();
     std::stable_sort(names.begin(), names.end(), LessNoCase);
     ui->cmbIngredients->addItems(names);
     // Nothing is chosen until the user picks an ingredient.
@@ -277,17 +215,11 @@ void frmFind::search() {
     const QString category = ui->cmbFind->currentText();
     const QString search = ui->TextSearch->text().toUpper();
     if (category == QLatin1String("Description")) {
-        StoredText text;
         TextRun found;
-        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT Description, Name FROM Drinks"));
-        for (; !rs->eof(); rs->moveNext()) {
-            if (text.contains(rs->field(0).toString(), search)) {
-                const QVariant name = rs->field(1);
-                found.add(name.isNull() ? QStringView() : text.decode(name.toString()));
-            }
+        SearchDirections(search, [&](const QStringView* name) {
+            if (name) found.add(*name);
             stepProgress(counter++);
-        }
-        rs->close();
+        });
         addFound(found);
     } else if (category == QLatin1String("Drinks")) {
         const frmMain* main = MainForm();
@@ -305,18 +237,12 @@ void frmFind::search() {
             return;
         }
         const qint32 id = LookupIngredientID(ui->cmbIngredients->itemText(chosen));
-        const QString from = QStringLiteral(
-            " FROM Drinks INNER JOIN DrinkInfo ON Drinks.ID = DrinkInfo.DrinkID WHERE (((DrinkInfo.IngID)=?))");
-        RecordsetPtr count = OpenReadOnlyRecordset("SELECT COUNT(Drinks.Name)" + from, {id});
-        setMaximum(CDbl(count->field(0)) + 2);
-        count->close();
+        setMaximum(CountDrinkLinesWithIngredient(id) + 2);
         TextRun found;
-        RecordsetPtr rs = OpenReadOnlyRecordset("SELECT DISTINCT Drinks.Name" + from, {id});
-        for (; !rs->eof(); rs->moveNext()) {
-            found.add(DecodeText(rs->field(0)));
+        SearchIngredient(id, [&](const QString& name) {
+            found.add(name);
             stepProgress(counter++);
-        }
-        rs->close();
+        });
         addFound(found);
     }
     setProgress(1);

@@ -2,7 +2,6 @@
 
 #include "AppInfo.h"
 #include "ColorScheme.h"
-#include "CurrentDrink.h"
 #include "Colors.h"
 #include "CustomDat.h"
 #include "DBLib.h"
@@ -158,7 +157,10 @@ void frmMain::showDrink(int row) { ui->lstDrinks->setListIndex(row); }
 ShownRecipe frmMain::shownRecipe() const {
     return {lblDrinkText(), ui->lstIngredients->items(), lblDescriptionText(), lblGlassTypeText()};
 }
-void frmMain::addDrinkName(const QString& name) { ui->lstDrinks->AddItem(name); }
+void frmMain::addDrinkName(const QString& name) {
+    ui->lstDrinks->AddItem(name);
+    BuildLetterIndex();  // positions after the new entry moved down
+}
 void frmMain::removeSelectedDrinkName() {
     if (ui->lstDrinks->ListIndex() >= 0) ui->lstDrinks->RemoveItem(ui->lstDrinks->ListIndex());
 }
@@ -394,7 +396,7 @@ void frmMain::showSelectedDrink() {
     part([&] {
         if (!CBool(drink->submitted)) {
             ui->mnuSubmitDrink->setVisible(true);
-            CurrentDrinkID = CLng(drink->id);
+            submissionDrink_ = CLng(drink->id);
         } else {
             ui->mnuSubmitDrink->setVisible(false);
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include "DrinkNameOrder.h"
 #include "Forms.h"
+#include "ListBox.h"
 #include "MainWindow.h"
 
 #include <QMainWindow>
@@ -115,6 +116,8 @@ public:
     void removeSelectedDrinkName() override;
     bool showsAllDrinks() const override;
     void reloadList() override { LoadDrinks(false); }
+    qint32 submissionDrink() const override { return submissionDrink_; }
+    void setSubmissionDrink(qint32 drinkId) override { submissionDrink_ = drinkId; }
     void setStatusText(const QString& text) override;
     QProgressBar* progressBar() override { return ProgressBar1(); }
     bool printQueueOpen() const override { return intNumberQueue != 0; }
@@ -164,8 +167,15 @@ private:
     bool loading_ = false;  // a list view is being loaded
     std::vector<std::pair<QString, QString>> unreadable_;  // ID and why, of the rows this load left out
     QSet<QString> reported_;  // IDs of rows already named
-    DrinkNameOrder showAllOrder_;  // Show All's names while they have not changed
+    DrinkNameOrder showAllOrder_{LessNoCase};
+    qint32 submissionDrink_ = 0;  // Show All's names while they have not changed
 };
 
 // The loaded main window, or nullptr.
 frmMain* MainForm();
+// Rebuilds the search's letter index from the main list; the main window
+// keeps it in step with its list, so no other window calls it.
+void BuildLetterIndex();
+// Lock and unlock the main menu commands while a list view loads.
+void DisableMainMenus();
+void EnableMainMenus();

@@ -3,7 +3,6 @@
 #include "AppInfo.h"
 #include "CodePage.h"
 #include "ConnectionWait.h"
-#include "CurrentDrink.h"
 #include "Drinks.h"
 #include "FormHelpers.h"
 #include "HandlerGuard.h"
@@ -75,7 +74,8 @@ PanelStatusBar* frmSubmit::StatusBar1() const { return ui->StatusBar1; }
 
 void frmSubmit::Form_Load() {
     ApplyColorScheme(this, SchemeRoles{true, {}, {}, {ui->OKButton, ui->CancelButton}});
-    SubmissionDrinkID = CurrentDrinkID;
+    const MainWindow* offering = TheMainWindow();
+    SubmissionDrinkID = offering ? offering->submissionDrink() : 0;
     // Add Drink opened this dialog for the drink it has just stored.
     for (QWidget* w : QList<QWidget*>(Forms::loaded()))
         if (qstrcmp(w->metaObject()->className(), "frmAddDrink") == 0) SkipOnFailure([&] { Forms::Unload(w); });

@@ -10,9 +10,9 @@ class frmSubmit;
 }
 class PanelStatusBar;
 
-// The submission dialog (modal): offers to send the drink in CurrentDrinkID
-// to the exchange server as a drink document, in a POST it writes itself
-// onto a TCP connection.
+// The submission dialog (modal): offers to send the main window's submission
+// drink (MainWindow::submissionDrink) to the exchange server as a drink
+// document, in a POST it writes itself onto a TCP connection.
 class frmSubmit : public QDialog {
     Q_OBJECT
 public:

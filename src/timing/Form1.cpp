@@ -5,10 +5,10 @@
 #include "HandlerGuard.h"
 #include "HashTable.h"
 #include "ListBox.h"
+#include "MainWindow.h"
 #include "MsgBox.h"
 #include "SchemeColors.h"
 #include "TickCount.h"
-#include "frmMain.h"
 #include "ui_Form1.h"
 
 namespace {

@@ -35,20 +35,20 @@
 namespace {
 struct WindowKeys {
     const char* window;
-    std::function<QWidget*(frmMain&)> open;
+    std::function<QWidget*(QWidget&)> open;
     QString defaultButton;  // empty: none
     QString cancelButton;   // empty: none
 };
 
 template <class T>
-std::function<QWidget*(frmMain&)> form() {
-    return [](frmMain&) -> QWidget* { return &Forms::get<T>(); };
+std::function<QWidget*(QWidget&)> form() {
+    return [](QWidget&) -> QWidget* { return &Forms::get<T>(); };
 }
 
 // Each window's default and cancel buttons as its design gives them.
 const QList<WindowKeys>& Windows() {
     static const QList<WindowKeys> list = {
-        {"frmMain", [](frmMain& m) -> QWidget* { return &m; }, "", ""},
+        {"frmMain", [](QWidget& m) -> QWidget* { return &m; }, "", ""},
         {"frmFind", form<frmFind>(), "cmdFind", ""},
         {"frmModifySlideshow", form<frmModifySlideshow>(), "cmdExit", "cmdCancel"},
         {"frmAddDrink", form<frmAddDrink>(), "cmdSave", "cmdExit"},
@@ -112,7 +112,7 @@ protected:
 };
 
 TEST_F(DialogKeysTest, EnterPressesTheFocusedButtonOrTheDefaultAndEscTheCancelInEveryWindow) {
-    frmMain& m = start();
+    QWidget& m = start();
     select(m, entries(m).value(0));
     for (const WindowKeys& spec : Windows()) {
         SCOPED_TRACE(spec.window);
@@ -158,7 +158,7 @@ TEST_F(DialogKeysTest, EnterPressesTheFocusedButtonOrTheDefaultAndEscTheCancelIn
 }
 
 TEST_F(DialogKeysTest, ADisabledDefaultOrCancelButtonIsNotPressed) {
-    frmMain& m = start();
+    QWidget& m = start();
     frmCurrentStock& w = Forms::get<frmCurrentStock>();
     w.show();
     watchButtons(&w);
@@ -172,7 +172,7 @@ TEST_F(DialogKeysTest, ADisabledDefaultOrCancelButtonIsNotPressed) {
 
 TEST_F(DialogKeysTest, TheDefaultCanMoveAtRunTime) {
     // The submission window makes its No button the default once it has sent.
-    frmMain& m = start();
+    QWidget& m = start();
     select(m, entries(m).value(0));
     frmSubmit& w = Forms::get<frmSubmit>();
     w.show();
@@ -190,7 +190,7 @@ TEST_F(DialogKeysTest, TheDefaultCanMoveAtRunTime) {
 }
 
 TEST_F(DialogKeysTest, EscLeavesTheHelpWindowOpen) {
-    frmMain& m = start();
+    QWidget& m = start();
     const QString file = home() + "/help.html";
     QFile html(file);
     ASSERT_TRUE(html.open(QIODevice::WriteOnly));

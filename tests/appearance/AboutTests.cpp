@@ -67,7 +67,7 @@ private:
 };
 
 TEST_F(AboutTest, OpensFromTheMenuWithTitleAndVersionAndCloses) {
-    frmMain& m = start();
+    QWidget& m = start();
     ColorScheme.TitleColor = 0x0000C0;
     ColorScheme.ButtonColor = 0x00C0C0;
     ModalScript::queue("frmAbout", [&](QDialog& d) {

@@ -48,7 +48,7 @@ const ColorSchemeValues Dark{.BackgroundColor = 0x302820,
 QString stored(const char* value) { return GetRegistryValue(SettingsKey(), value).toString(); }
 
 // What the user sees of the main window's colours.
-QList<quint32> mainColours(frmMain& m) {
+QList<quint32> mainColours(QWidget& m) {
     QList<quint32> out{BackOf(&m)};
     for (const char* name : {"txtSearch", "lstDrinks", "lstIngredients", "lblDescription", "lblDrink", "Label1"})
         out << BackOf(Control(m, name)) << ForeOf(Control(m, name));
@@ -64,14 +64,14 @@ bool operator==(const ColorSchemeValues& a, const ColorSchemeValues& b) {
 class ColorTest : public MainWindowTest {
 protected:
     // Opens the colour dialog from the menu and works it with `action`.
-    void inColorDialog(frmMain& m, std::function<void(frmColor&)> action) {
+    void inColorDialog(QWidget& m, std::function<void(frmColor&)> action) {
         ModalScript::queue("frmColor", [action](QDialog& d) { action(static_cast<frmColor&>(d)); });
         MenuItem(m, "mnuColor")->trigger();
         QApplication::processEvents();
         EXPECT_EQ(Forms::find<frmColor>(), nullptr) << "the dialog stays loaded";
     }
     // Picks a colour for every role through its button, then OK.
-    void choose(frmMain& m, const ColorSchemeValues& scheme) {
+    void choose(QWidget& m, const ColorSchemeValues& scheme) {
         for (const Role& r : Roles) CommonDialogScript::queueColor(scheme.*r.global);
         inColorDialog(m, [](frmColor& d) {
             for (const Role& r : Roles) Click(d, r.button);
@@ -88,7 +88,7 @@ protected:
                 .ButtonColor = SystemButtonFace()};
     }
     // "Reset To Default" shows the defaults; then the dialog is left with `finish`.
-    void resetThen(frmMain& m, const char* finish) {
+    void resetThen(QWidget& m, const char* finish) {
         inColorDialog(m, [finish](frmColor& d) {
             Click(d, "CommandResetToDefault");
             for (const Role& r : Roles) EXPECT_EQ(swatch(d, r.swatch), systemDefaults().*r.global) << r.swatch;
@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(ColorTest, OkRecoloursTheMainWindowStoresAndAdoptsTheChosenColours) {
-    frmMain& m = start();
+    QWidget& m = start();
     choose(m, Dark);
 
     for (const Role& r : Roles) {
@@ -131,9 +131,9 @@ TEST_F(ColorTest, OkRecoloursTheMainWindowStoresAndAdoptsTheChosenColours) {
         EXPECT_EQ(ForeOf(Control(m, title)), Dark.TitleColor) << title;
     // The status bar keeps the system's colours, so its panels stay readable.
     const QPalette system = QApplication::palette();
-    EXPECT_TRUE(m.StatusBar1()->autoFillBackground());
-    EXPECT_EQ(BackOf(m.StatusBar1()), RgbFromColor(system.color(QPalette::Window)));
-    EXPECT_EQ(ForeOf(m.StatusBar1()), RgbFromColor(system.color(QPalette::WindowText)));
+    EXPECT_TRUE(MainStatusBar(m)->autoFillBackground());
+    EXPECT_EQ(BackOf(MainStatusBar(m)), RgbFromColor(system.color(QPalette::Window)));
+    EXPECT_EQ(ForeOf(MainStatusBar(m)), RgbFromColor(system.color(QPalette::WindowText)));
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
 }
 
@@ -142,7 +142,7 @@ TEST_F(ColorTest, OkWithoutChangesStoresTheCurrentColoursAgain) {
     // another shows.
     storeSetting("saveDrinkListInExit", "0");
     for (const Role& r : Roles) storeSetting(r.value, QString::number(Dark.*r.global));
-    frmMain& m = start();
+    QWidget& m = start();
     const QList<quint32> before = mainColours(m);
     for (const Role& r : Roles) storeSetting(r.value, "0");
 
@@ -157,7 +157,7 @@ TEST_F(ColorTest, OkWithoutChangesStoresTheCurrentColoursAgain) {
 }
 
 TEST_F(ColorTest, ResetThenCancelChangesNothing) {
-    frmMain& m = start();
+    QWidget& m = start();
     choose(m, Dark);
     const QByteArray file = settingsFile();
     const QList<quint32> look = mainColours(m);
@@ -169,7 +169,7 @@ TEST_F(ColorTest, ResetThenCancelChangesNothing) {
 }
 
 TEST_F(ColorTest, ResetThenOkStoresTheSystemColoursAsNumbers) {
-    frmMain& m = start();
+    QWidget& m = start();
     choose(m, Dark);
     resetThen(m, "cmdOK");
     EXPECT_TRUE(ColorScheme == systemDefaults());
@@ -178,7 +178,7 @@ TEST_F(ColorTest, ResetThenOkStoresTheSystemColoursAsNumbers) {
 }
 
 TEST_F(ColorTest, ACancelledColourDialogKeepsTheSwatch) {
-    frmMain& m = start();
+    QWidget& m = start();
     CommonDialogScript::queueColor(0x123456);
     CommonDialogScript::queueCancel();
     inColorDialog(m, [](frmColor& d) {
@@ -194,7 +194,7 @@ TEST_F(ColorTest, ACancelledColourDialogKeepsTheSwatch) {
 }
 
 TEST_F(ColorTest, TheHiddenSchemeListStartsEmptyAndOnlyResets) {
-    frmMain& m = start();
+    QWidget& m = start();
     CommonDialogScript::queueColor(0x123456);
     inColorDialog(m, [](frmColor& d) {
         auto* combo = d.findChild<QComboBox*>("ComboColorSchemes");
@@ -214,7 +214,7 @@ TEST_F(ColorTest, TheHiddenSchemeListStartsEmptyAndOnlyResets) {
 TEST_F(ColorTest, ASchemeThatCannotBeStoredIsSaidAndStillAdopted) {
     for (const char* refused : {"key gone", "disk full"}) {
         SCOPED_TRACE(refused);
-        frmMain& m = start();
+        QWidget& m = start();
         const QString file = RegistryKeyFile(SettingsKey());
         std::unique_ptr<FullDisk> full;
         if (refused == std::string("key gone")) {
@@ -242,7 +242,7 @@ TEST_F(ColorTest, ASchemeThatCannotBeStoredIsSaidAndStillAdopted) {
 // OK pressed while the colour chooser is open (a screen reader can): the
 // dialog goes once the chooser has returned, and the scheme is taken.
 TEST_F(ColorTest, OkUnderTheColourChooserClosesTheDialogOnceItReturns) {
-    frmMain& m = start();
+    QWidget& m = start();
     CommonDialogScript::uninstall();
     frmColor& d = Forms::get<frmColor>();
     QPointer<frmColor> alive(&d);
@@ -256,7 +256,7 @@ TEST_F(ColorTest, OkUnderTheColourChooserClosesTheDialogOnceItReturns) {
 }
 
 TEST_F(ColorTest, AnOpenWindowKeepsItsColoursUntilItIsOpenedAgain) {
-    frmMain& m = start();
+    QWidget& m = start();
     MenuItem(m, "mnuFind")->trigger();
     frmFind* find = Forms::find<frmFind>();
     ASSERT_NE(find, nullptr);
@@ -323,7 +323,7 @@ TEST_F(ColorTest, WindowsLoadedLaterTakeTheScheme) {
 // in the system's caption colour on its silver face, the same in every
 // window, and a disabled control is dimmed in the scheme's colours.
 TEST_F(ColorTest, ButtonsReadOnTheirFaceAndDisabledControlsLookDisabled) {
-    frmMain& m = start();
+    QWidget& m = start();
     select(m, "SCREWDRIVER");
     ColorScheme = {.BackgroundColor = 0x302820,
                    .TitleColor = 0x40C0FF,

@@ -18,7 +18,7 @@ TEST_F(MainWindowTest, DarkSchemeCaptionsReadInTheColourWindowAndAboutBox) {
 // main window with them.
 TEST_F(MainWindowTest, ResetToDefaultOnADarkDesktopReads) {
     WithDarkSystemPalette dark;
-    frmMain& m = start();
+    QWidget& m = start();
     ColorScheme = DarkScheme;
     ModalScript::queue("frmColor", [](QDialog& d) {
         Click(d, "CommandResetToDefault");

@@ -1,4 +1,3 @@
-#include "CurrentDrink.h"
 #include "EditingFixture.h"
 #include "LetterIndex.h"
 #include "Lib.h"
@@ -54,9 +53,9 @@ TEST_F(AddDrinkTest, MenuOpensTheEditorWithEmptyRowsAndEverySortedIngredient) {
                 w = w->nextInFocusChain();
             chain << w;
         }
-        progressMax = main->ProgressBar1()->maximum();
-        EXPECT_FALSE(main->ProgressBar1()->isVisible());
-        EXPECT_EQ(main->StatusBar1()->panelText(1), "");
+        progressMax = MainProgressBar(*main)->maximum();
+        EXPECT_FALSE(MainProgressBar(*main)->isVisible());
+        EXPECT_EQ(MainStatusBar(*main)->panelText(1), "");
     });
     MenuItem(*main, "mnuAdd")->trigger();
     ASSERT_EQ(ModalScript::shown(), QStringList{"frmAddDrink"});
@@ -160,7 +159,7 @@ TEST_F(AddDrinkTest, SaveStoresTheRecipeAndListsTheDrink) {
     EXPECT_EQ(linesOf(id), QStringList({"1 1/2 oz|Tequila", "<null>|Lemon Juice", "1/2 oz|Triple Sec"}));
     EXPECT_TRUE(entries(*main).contains("MARGARITA"));
     EXPECT_EQ(LetterIndex, ComputeLetterIndex(entries(*main)));  // the search box starts at the right entries
-    EXPECT_EQ(CurrentDrinkID, id);
+    EXPECT_EQ(TheMainWindow()->submissionDrink(), id);
     EXPECT_TRUE(guard && !isLoaded(guard));
 }
 
@@ -378,13 +377,13 @@ TEST_F(AddDrinkTest, FailurePartWayThroughASaveLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(linesOf(FindDrinkID("DOOMED")), QStringList({"1 oz|Unobtainium", "1 oz|Gin"}));
 }
 
-// The submission dialog takes the drink from CurrentDrinkID and unloads
+// The submission dialog takes the drink from the main window and unloads
 // Add Drink as it loads.
 TEST_F(AddDrinkTest, SaveHandsTheNewDrinkToTheSubmissionDialog) {
     qint32 offered = 0;
     bool stillLoadedBefore = false;
-    RegisterOpener(QStringLiteral("mnuSubmitDrink"), [&](MainWindow&) {
-        offered = CurrentDrinkID;
+    RegisterOpener(QStringLiteral("mnuSubmitDrink"), [&](MainWindow& m) {
+        offered = m.submissionDrink();
         frmAddDrink* add = Forms::find<frmAddDrink>();
         stillLoadedBefore = add != nullptr;
         if (add) Forms::Unload(add);

@@ -15,7 +15,8 @@ class EditingTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        main = &start();
+        QWidget& started = start();
+        main = &started;
     }
 
     template <class T>
@@ -105,5 +106,5 @@ protected:
         return out;
     }
 
-    frmMain* main = nullptr;
+    QWidget* main = nullptr;  // the main window, worked through MainWindow.h and by name
 };

@@ -69,8 +69,8 @@ TEST_F(IngredientEditorTest, MenuOpensTheGridOfEveryIngredientByName) {
         EXPECT_EQ(control<QLabel>(&d, "LabelInstructions")->text(),
                   "In order to delete an ingredient it can not exist in any existing drink recipe.\n\n"
                   "Tip: Use Find (CTRL+F) feature to find drinks that contain a particular ingredient.");
-        progressMax = main->ProgressBar1()->maximum();
-        EXPECT_FALSE(main->ProgressBar1()->isVisible());
+        progressMax = MainProgressBar(*main)->maximum();
+        EXPECT_FALSE(MainProgressBar(*main)->isVisible());
     });
     MenuItem(*main, "mnuEdit_EditIngredients")->trigger();
     ASSERT_EQ(ModalScript::shown(), QStringList{"frmModifyIngredients"});
@@ -168,7 +168,7 @@ TEST_F(IngredientEditorTest, AnEmptyIngredientTableGivesTheTitleRowOnly) {
     frmModifyIngredients* dialog = open();
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Name");
-    EXPECT_EQ(main->ProgressBar1()->maximum(), 2);
+    EXPECT_EQ(MainProgressBar(*main)->maximum(), 2);
     EXPECT_FALSE(control<QPushButton>(dialog, "CommandDelete")->isEnabled());
 }
 

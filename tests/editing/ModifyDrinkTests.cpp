@@ -15,7 +15,7 @@ protected:
     // script's window to the test.
     frmModifyDrink* open(const QString& drink) {
         select(*main, drink);
-        EXPECT_EQ(main->lstDrinks()->Text(), drink);
+        EXPECT_EQ(DrinkList(*main)->Text(), drink);
         auto* dialog = &Forms::get<frmModifyDrink>();
         dialog->show();
         return dialog;
@@ -36,7 +36,7 @@ protected:
         for (int ing : ingredientIds)
             DrinkDatabase->execute("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (?, ?, ?)",
                                    {id, ing == 0 ? QVariant() : QVariant(ing), EncodeText(QString("%1 oz").arg(++n))});
-        main->lstDrinks()->AddItem(name);
+        DrinkList(*main)->AddItem(name);
         return id;
     }
 };
@@ -53,8 +53,8 @@ TEST_F(ModifyDrinkTest, MenuLoadsTheSelectedDrinkIntoTheEditor) {
         glass = control<QComboBox>(&d, "cmbGlass")->currentText();
         description = control<QPlainTextEdit>(&d, "txtDescription")->toPlainText();
         rows = shownRows(&d);
-        EXPECT_FALSE(main->ProgressBar1()->isVisible());
-        EXPECT_EQ(main->StatusBar1()->panelText(1), "");
+        EXPECT_FALSE(MainProgressBar(*main)->isVisible());
+        EXPECT_EQ(MainStatusBar(*main)->panelText(1), "");
     });
     MenuItem(*main, "mnuModifyDrink")->trigger();
     ASSERT_EQ(ModalScript::shown(), QStringList{"frmModifyDrink"});
@@ -180,7 +180,7 @@ TEST_F(ModifyDrinkTest, UpdateStoresTheDrinkAnewUnderTheNextIdKeepingItsFavourit
     DrinkDatabase->execute("UPDATE Drinks SET ID = 3");
     ExecuteSQL("DELETE FROM DrinkInfo WHERE DrinkID <> ?", {FindDrinkID("SCREWDRIVER")});
     DrinkDatabase->execute("UPDATE DrinkInfo SET DrinkID = 3");
-    main->LoadDrinks(false);
+    TheMainWindow()->reloadList();
     addDrink("ALPHA", {1}, 4);
     addDrink("OMEGA", {1}, 9);
     struct Case {
@@ -206,7 +206,7 @@ TEST_F(ModifyDrinkTest, UpdateStoresTheDrinkAnewUnderTheNextIdKeepingItsFavourit
         EXPECT_EQ(drinkField(id, "Submitted").toInt(), 0);
         EXPECT_EQ(linesOf(id), lines);
         EXPECT_EQ(entries(*main).count(c.drink), 1);
-        EXPECT_EQ(main->lstDrinks()->Text(), c.drink);  // the entry was removed, added again and selected
+        EXPECT_EQ(DrinkList(*main)->Text(), c.drink);  // the entry was removed, added again and selected
         EXPECT_EQ(LetterIndex, ComputeLetterIndex(entries(*main)));
     }
     // The sole drink left gets 1.
@@ -317,8 +317,8 @@ TEST_F(ModifyDrinkTest, ADrinkGoneFromTheDatabaseIsReportedAndNotEdited) {
     ASSERT_EQ(MsgBoxScript::shown().size(), 1);
     EXPECT_TRUE(MsgBoxScript::shown()[0].prompt.contains("3021"));
     EXPECT_EQ(Forms::find<frmModifyDrink>(), nullptr);
-    EXPECT_FALSE(main->ProgressBar1()->isVisible());
-    EXPECT_EQ(main->StatusBar1()->panelText(1), "");
+    EXPECT_FALSE(MainProgressBar(*main)->isVisible());
+    EXPECT_EQ(MainStatusBar(*main)->panelText(1), "");
 }
 
 TEST_F(ModifyDrinkTest, SelectDrinkInMainListSelectsOnlyAnEqualEntry) {
@@ -327,7 +327,7 @@ TEST_F(ModifyDrinkTest, SelectDrinkInMainListSelectsOnlyAnEqualEntry) {
         {"KIR", "KIR"}, {"kir", "KIR"}, {"NO SUCH DRINK", "KIR"}, {"BOURBON SOUR", "BOURBON SOUR"}};
     for (const Case& c : cases) {
         dialog->SelectDrinkInMainList(c.name);
-        EXPECT_EQ(main->lstDrinks()->Text(), c.selected) << c.name;
+        EXPECT_EQ(DrinkList(*main)->Text(), c.selected) << c.name;
     }
 }
 
@@ -349,9 +349,9 @@ TEST_F(ModifyDrinkTest, UpdateKeepsAFavouriteAndTheMainWindowShowsTheStoredDrink
         const qint32 id = FindDrinkID("KIR");
         EXPECT_EQ(drinkField(id, "Favorite").toInt(), 1);
         EXPECT_TRUE(entries(*main).contains("KIR"));
-        EXPECT_EQ(main->lstDrinks()->Text(), "KIR");
-        EXPECT_EQ(main->shownRecipe().description, directions);
-        EXPECT_TRUE(main->StatusBar1()->panelText(3).startsWith(
-            QString("%1 Drink of ").arg(main->lstDrinks()->ListIndex() + 1)));
+        EXPECT_EQ(DrinkList(*main)->Text(), "KIR");
+        EXPECT_EQ(TheMainWindow()->shownRecipe().description, directions);
+        EXPECT_TRUE(MainStatusBar(*main)->panelText(3).startsWith(
+            QString("%1 Drink of ").arg(DrinkList(*main)->ListIndex() + 1)));
     }
 }

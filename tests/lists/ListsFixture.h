@@ -13,7 +13,8 @@ class ListsTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        main = &start();
+        QWidget& started = start();
+        main = &started;
     }
 
     struct Line {
@@ -27,7 +28,7 @@ protected:
         rs->close();
         AddDrink(id, name, glass, directions, "", "", "", "", "");
         for (const Line& l : lines) AddDrinkIngredient(id, qint16(FindIngredientID(l.ingredient)), l.amount);
-        main->LoadDrinks(false);
+        TheMainWindow()->reloadList();
     }
 
     QByteArray queueBytes() const {
@@ -41,5 +42,5 @@ protected:
         return out;
     }
 
-    frmMain* main = nullptr;
+    QWidget* main = nullptr;  // the main window, worked through MainWindow.h and by name
 };

@@ -223,7 +223,8 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         buildDatabase(POURWISE_SHIPPED_SEED);
-        main = &start(false);
+        QWidget& started = start(false);
+        main = &started;
         useRealPrinter();
     }
 };

@@ -177,8 +177,8 @@ TEST_F(PrintListTest, CardsCarryTheLeadInOfTheirSideAndTheMainWindowsRecipe) {
         EXPECT_EQ(d.orientation, 2);
         EXPECT_EQ(d.zoom, 100);
     }
-    EXPECT_EQ(main->lstDrinks()->Text(), "VIRGIN MARY") << "the last card's drink stays shown";
-    EXPECT_EQ(main->lblDrinkText(), "VIRGIN MARY");
+    EXPECT_EQ(DrinkList(*main)->Text(), "VIRGIN MARY") << "the last card's drink stays shown";
+    EXPECT_EQ(TheMainWindow()->shownRecipe().name, "VIRGIN MARY");
 
     printed().clear();
     w.findChild<QRadioButton*>("OptionRightPrint")->setChecked(true);
@@ -229,12 +229,12 @@ TEST_F(PrintListTest, TheMainQueueAppendsUntilClearedAndThenStartsAfresh) {
     }
     // No drink shown: nothing happens.
     add->trigger();
-    EXPECT_EQ(main->intNumberQueue, 0);
+    EXPECT_EQ(TheMainWindow()->printQueueOpen(), false);
     EXPECT_EQ(queueBytes(), "old");
 
     select(*main, "SCREWDRIVER");
     add->trigger();
-    EXPECT_EQ(main->intNumberQueue, 1);
+    EXPECT_EQ(TheMainWindow()->printQueueOpen(), true);
     select(*main, "VIRGIN MARY");
     add->trigger();
     const QByteArray screwdriver = "\r\n    SCREWDRIVER\r\n     1 1/2 oz Vodka\r\n     Top with Orange Juice\r\n"
@@ -244,7 +244,7 @@ TEST_F(PrintListTest, TheMainQueueAppendsUntilClearedAndThenStartsAfresh) {
     EXPECT_TRUE(queueBytes().mid(screwdriver.size()).startsWith("\r\n    VIRGIN MARY\r\n     4 oz Tomato Juice\r\n"));
 
     clear->trigger();
-    EXPECT_EQ(main->intNumberQueue, 0);
+    EXPECT_EQ(TheMainWindow()->printQueueOpen(), false);
     const QByteArray both = queueBytes();
     EXPECT_TRUE(both.endsWith("Glass Type: Highball Glass\r\n\r\n\r\n")) << "clearing keeps what was written";
 
@@ -317,7 +317,7 @@ TEST_F(PrintListTest, WhenEverySelectedDrinkHasGoneNothingIsPrintedAndNoDialogSh
     frmPrintList& w = window();
     selectDrinks(w, {"KIR", "MANHATTAN"});
     ExecuteSQL("DELETE FROM Drinks WHERE ID IN (?, ?)", {DrinkIdOf("KIR"), DrinkIdOf("MANHATTAN")});
-    main->LoadDrinks(false);
+    TheMainWindow()->reloadList();
     w.findChild<QPushButton*>("cmdPrintRegular")->click();
     w.findChild<QPushButton*>("cmdPrintIndex")->click();
     ASSERT_EQ(messages().size(), 2);
@@ -333,7 +333,7 @@ TEST_F(PrintListTest, ARegularPrintClosesTheMainQueueSoItsLaterBlocksAreKept) {
     QAction* add = MenuItem(*main, "mnuAddPrint");
     select(*main, "SCREWDRIVER");
     add->trigger();
-    ASSERT_EQ(main->intNumberQueue, 1);
+    ASSERT_EQ(TheMainWindow()->printQueueOpen(), true);
 
     frmPrintList& w = window();
     selectDrinks(w, {"KIR"});
@@ -341,7 +341,7 @@ TEST_F(PrintListTest, ARegularPrintClosesTheMainQueueSoItsLaterBlocksAreKept) {
     w.cmdPrintRegular_Click();
     EXPECT_TRUE(queueBytes().startsWith("\r\n    KIR\r\n"));
     EXPECT_FALSE(queueBytes().contains("SCREWDRIVER"));
-    EXPECT_EQ(main->intNumberQueue, 0);
+    EXPECT_EQ(TheMainWindow()->printQueueOpen(), false);
     EXPECT_FALSE(MenuItem(*main, "mnuClearQueue")->isEnabled());
 
     select(*main, "VIRGIN MARY");

@@ -1,9 +1,10 @@
+#include "../platform/FullDisk.h"
 #include "DrinkListCache.h"
 #include "Lib.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
-#include "../platform/FullDisk.h"
 #include "TickCount.h"
+#include "frmMain.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "SchemeContrast.h"
 #include "frmFind.h"
+#include "frmMain.h"
 #include "frmModifySlideshow.h"
 
 #include <QComboBox>

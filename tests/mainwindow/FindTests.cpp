@@ -1,10 +1,11 @@
 #include "ColorScheme.h"
 #include "Colors.h"
-#include "Lib.h"
 #include "LetterIndex.h"
+#include "Lib.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
 #include "frmFind.h"
+#include "frmMain.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,7 +17,8 @@ class FindTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        main = &start();
+        frmMain& started = start();
+        main = &started;
         find = &Forms::get<frmFind>();
     }
 

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "ProgramSettings.h"
 #include "TickCount.h"
+#include "frmMain.h"
 
 #include <QComboBox>
 #include <QFile>

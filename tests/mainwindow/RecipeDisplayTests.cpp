@@ -1,10 +1,10 @@
 #include "ColorScheme.h"
-#include "CurrentDrink.h"
 #include "Colors.h"
 #include "Lib.h"
 #include "Lookups.h"
 #include "MainWindowFixture.h"
 #include "RuntimeError.h"
+#include "frmMain.h"
 
 #include <QDir>
 #include <QMenu>
@@ -37,13 +37,13 @@ TEST_F(MainWindowTest, FavouriteAndSubmitItemsFollowTheDrink) {
     ExecuteSQL("UPDATE Drinks SET Submitted = 1, Favorite = 1 WHERE Name = ?", {EncodeText("KIR")});
     select(m, "GIN AND TONIC");
     const qint32 unsubmitted = FindDrinkID("GIN AND TONIC");
-    EXPECT_EQ(CurrentDrinkID, unsubmitted);
+    EXPECT_EQ(m.submissionDrink(), unsubmitted);
     EXPECT_TRUE(MenuItem(m, "mnuSubmitDrink")->isVisible());
     EXPECT_TRUE(MenuItem(m, "mnuMarkAsFavorite")->isVisible());
     EXPECT_FALSE(MenuItem(m, "mnuRemoveFromFavorites")->isVisible());
     select(m, "KIR");
     EXPECT_FALSE(MenuItem(m, "mnuSubmitDrink")->isVisible());
-    EXPECT_EQ(CurrentDrinkID, unsubmitted);  // kept from the last unsubmitted drink
+    EXPECT_EQ(m.submissionDrink(), unsubmitted);  // kept from the last unsubmitted drink
     EXPECT_FALSE(MenuItem(m, "mnuMarkAsFavorite")->isVisible());
     EXPECT_TRUE(MenuItem(m, "mnuRemoveFromFavorites")->isVisible());
 }

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "MainWindowFixture.h"
 #include "Modal.h"
+#include "frmMain.h"
 #include "frmModifySlideshow.h"
 
 #include <QPushButton>

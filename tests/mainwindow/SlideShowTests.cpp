@@ -1,12 +1,13 @@
+#include "../platform/FullDisk.h"
 #include "CommonDialog.h"
 #include "CustomDat.h"
 #include "MainWindowFixture.h"
-#include "../platform/FullDisk.h"
 #include "ProgramFolder.h"
 #include "RuntimeError.h"
 #include "SlideShow.h"
-#include "frmModifySlideshow.h"
 #include "UnderDialog.h"
+#include "frmMain.h"
+#include "frmModifySlideshow.h"
 
 #include <QDir>
 #include <QFile>
@@ -475,14 +476,15 @@ TEST_F(PictureEditorTest, ASaveLargerThanTheListMayHoldKeepsTheFileAndTheShow) {
     const QString longPath = "/pictures/" + QString(90, 'p') + "/";
     const int added = int(CustomDatMaxBytes / longPath.size()) + 10;  // past the limit
     for (int i = 0; i < added; ++i) e.lstAddCustom()->AddItem(longPath + QString::number(i) + ".jpg");
+    const qsizetype shownBefore = MsgBoxScript::shown().size();  // the start without a database says so
     e.cmdExit_Click();
     // Compared whole, so that a failure does not print the long list.
     EXPECT_TRUE(readBytes(CustomDatPath()) == before);
     EXPECT_TRUE(m.lstAddCustom()->items() == stored);
     EXPECT_TRUE(editorLoaded());
     EXPECT_EQ(e.lstAddCustom()->ListCount(), added + 2);
-    ASSERT_EQ(MsgBoxScript::shown().size(), 1);
-    const QString said = MsgBoxScript::shown()[0].prompt;
+    ASSERT_EQ(MsgBoxScript::shown().size(), shownBefore + 1);
+    const QString said = MsgBoxScript::shown().last().prompt;
     EXPECT_TRUE(said.contains("could not be saved") && said.contains("Remove some pictures")) << said.toStdString();
 }
 

@@ -6,9 +6,11 @@
 #include "Lib.h"
 #include "MainWindowFixture.h"
 #include "ProgramFolder.h"
+#include "ProgramSettings.h"
 #include "RuntimeError.h"
 #include "SeedDatabase.h"
-#include "ProgramSettings.h"
+#include "frmMain.h"
+#include "frmSplash.h"
 
 #include <QDir>
 #include <QFile>

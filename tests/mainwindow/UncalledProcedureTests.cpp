@@ -1,6 +1,7 @@
 #include "Lookups.h"
 #include "MainWindowFixture.h"
 #include "Modal.h"
+#include "frmMain.h"
 
 #include <QLabel>
 #include <QSet>
@@ -44,4 +45,14 @@ TEST_F(MainWindowTest, ShowPleaseWaitDialogOpensTheCaptionlessWaitWindowModal) {
     EXPECT_EQ(caption, "");
     EXPECT_EQ(status, "");
     EXPECT_EQ(size, QSize(5625 / 15, 570 / 15));
+}
+
+// It runs whatever opens the update window from its menu item.
+TEST_F(MainWindowTest, ShowUpdateWindowOpensTheWindowItsMenuItemOpens) {
+    frmMain& m = start();
+    int opened = 0;
+    RegisterOpener(QStringLiteral("mnuUpdateDatabase"), [&](MainWindow&) { ++opened; });
+    m.ShowUpdateWindow();
+    RegisterOpener(QStringLiteral("mnuUpdateDatabase"), nullptr);
+    EXPECT_EQ(opened, 1);
 }

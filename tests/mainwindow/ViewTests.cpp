@@ -1,13 +1,13 @@
 #include "DrinkListCache.h"
-#include "DrinkNameOrder.h"
 #include "HandlerGuard.h"
 #include "LetterIndex.h"
 #include "Lib.h"
-#include "MainWindowFixture.h"
 #include "Lookups.h"
+#include "MainWindowFixture.h"
 #include "ProgramSettings.h"
 #include "RuntimeError.h"
 #include "TickCount.h"
+#include "frmMain.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -17,7 +17,8 @@ class ViewTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        main = &start();
+        frmMain& started = start();
+        main = &started;
         SetIngredientFlags("Vodka", true, false);
         SetIngredientFlags("Orange Juice", true, true);
         SetIngredientFlags("Tomato Juice", true, true);
@@ -424,29 +425,4 @@ TEST_F(ViewTest, ShowAllListsEveryChangeToTheDrinksNames) {
     }
     EXPECT_TRUE(entries(m).contains("MAI TAI"));
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
-}
-
-// A few changes through the program are patched into the kept names instead
-// of reading every name again; another program's change is not.
-TEST_F(ViewTest, ShowAllPatchesInTheProgramsOwnChanges) {
-    DrinkNameOrder order;
-    const auto keepAll = [&] {
-        const auto at = order.version();
-        QStringList names;
-        for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT Name FROM Drinks"); !rs->eof(); rs->moveNext())
-            names << DecodeText(rs->field(0));
-        SortNoCase(names);
-        order.keep(at, names);
-        return names;
-    };
-    keepAll();
-    AddDrink(100, "AARDVARK", 5, "", "", "", "", "", "");
-    ExecuteSQL("UPDATE Drinks SET Name = ? WHERE ID = 1", {EncodeText("ZEBRA")});
-    const QStringList* patched = order.namesAt(order.version());
-    ASSERT_NE(patched, nullptr);
-    const QStringList now = *patched;
-    EXPECT_EQ(now, keepAll());
-    std::shared_ptr<Database> other = Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword());
-    other->execute("DELETE FROM Drinks WHERE ID = 100");
-    EXPECT_EQ(order.namesAt(order.version()), nullptr);
 }

@@ -6,7 +6,7 @@
 // Under a dark scheme the submission's buttons and its "Never Ask Again"
 // box, and the update window's buttons, read on their faces.
 TEST_F(MainWindowTest, DarkSchemeCaptionsReadInTheOnlineWindows) {
-    frmMain& m = start();
+    QWidget& m = start();
     select(m, "BOURBON SOUR");
     ColorScheme = DarkScheme;
     frmSubmit& submit = Forms::get<frmSubmit>();

@@ -1,4 +1,3 @@
-#include "CurrentDrink.h"
 #include "DBLib.h"
 #include "Lib.h"
 #include "Lookups.h"
@@ -71,12 +70,13 @@ protected:
     }
     // Opens the dialog for a drink; `answer` works it once it is active.
     static void offer(qint32 drink, std::function<void(frmSubmit&)> answer) {
-        CurrentDrinkID = drink;
         ModalScript::queue("frmSubmit", [answer](QDialog& d) {
             QApplication::processEvents();  // activation
             answer(static_cast<frmSubmit&>(d));
         });
-        ShowModal(Forms::get<frmSubmit>());
+        frmSubmit& d = Forms::get<frmSubmit>();
+        d.SubmissionDrinkID = drink;  // no main window offers one here
+        ShowModal(d);
     }
     static void click(QDialog& d, const char* button) { d.findChild<QPushButton*>(button)->click(); }
     static void tick(QDialog& d) { d.findChild<QCheckBox*>("chkNeverAskAgain")->setChecked(true); }
@@ -177,8 +177,8 @@ TEST_F(SubmitTest, TheDocumentIsXmlThatTheProgramItselfReads) {
     AddDrink(id, QString("CONTROL") + QChar(1), 5, QString("Shake") + QChar(1) + " well" + QChar(11) + "\r\n\tServe", "", "", "", "",
              "");
     AddDrinkIngredient(id, qint16(FindIngredientID("Gin")), QString("1") + QChar(2) + " oz");
-    CurrentDrinkID = id;
     frmSubmit& d = Forms::get<frmSubmit>();
+    d.SubmissionDrinkID = id;
     XmlDocument doc;
     doc.loadXml(d.BuildDrinkXml().toLatin1());  // refused with an error if it were not XML 1.0
     const QList<DocumentDrink> drinks = ReadDocumentDrinks(doc);
@@ -433,7 +433,7 @@ TEST(SubmitEscapes, BytesOfTheWesternCodePage) {
 }
 
 TEST_F(MainWindowTest, SubmitDrinkOpensTheOfferForTheSelectedDrink) {
-    frmMain& m = start();
+    QWidget& m = start();
     select(m, "MANHATTAN");
     double offered = 0;
     ModalScript::queue("frmSubmit", [&](QDialog& d) { offered = static_cast<frmSubmit&>(d).SubmissionDrinkID; });

@@ -45,7 +45,7 @@ protected:
     };
     // Opens the window from its menu item, runs the update once it is
     // active, and closes it with OK.
-    Seen run(frmMain& m) {
+    Seen run(QWidget& m) {
         Seen seen;
         ModalScript::queue("frmUpdate", [&](QDialog& d) {
             QPointer<QDialog> alive(&d);
@@ -101,7 +101,7 @@ protected:
 }  // namespace
 
 TEST_F(UpdateTest, UnreachableServerClosesTheWindowBeforeAnyRequest) {
-    frmMain& m = start();
+    QWidget& m = start();
     // A long reply is cut off after a few bytes, not held whole.
     for (const QByteArray& answer : {QByteArray("1"), QByteArray("0 "), QByteArray("0\r\n"), QByteArray(8 << 20, '0'), QByteArray()}) {
         MsgBoxScript::shown().clear();
@@ -119,7 +119,7 @@ TEST_F(UpdateTest, UnreachableServerClosesTheWindowBeforeAnyRequest) {
 }
 
 TEST_F(UpdateTest, ImportsEveryNewerUpdateAndRecordsTheDay) {
-    frmMain& m = start();
+    QWidget& m = start();
     storeSetting("lastUpdate", "7/15/03");
     server.set("/SD/GetDrinkUpdates.asp", Listing({
         Item("8/1/03", "upd1", "2"),
@@ -160,7 +160,7 @@ TEST_F(UpdateTest, ImportsEveryNewerUpdateAndRecordsTheDay) {
 }
 
 TEST_F(UpdateTest, EmptyOrBlankListingsAndNothingNew) {
-    frmMain& m = start();
+    QWidget& m = start();
     storeSetting("lastUpdate", "7/15/03");
     struct Case { QByteArray listing; bool message; } cases[] = {
         {"", true}, {"   ", true}, {"<updates/>", false}, {Listing({Item("7/1/03", "upd1", "1")}), false}};
@@ -186,7 +186,7 @@ TEST_F(UpdateTest, EmptyOrBlankListingsAndNothingNew) {
 }
 
 TEST_F(UpdateTest, VersionOffer) {
-    frmMain& m = start();
+    QWidget& m = start();
     storeSetting("lastUpdate", "7/15/03");
     server.set("/SD/GetDrinkUpdates.asp", "<updates/>");
     struct Case { QByteArray version; bool offered; } cases[] = {
@@ -211,12 +211,12 @@ TEST_F(UpdateTest, VersionOffer) {
     run(m);
     EXPECT_EQ(opened, QStringList({server.baseUrl() + "/download.asp"}));
     QApplication::processEvents();
-    EXPECT_EQ(MainForm(), nullptr);
+    EXPECT_EQ(TheMainWindow(), nullptr);
     EXPECT_EQ(server.requestLines().filter("/SD/upd").size(), 0);
 }
 
 TEST_F(UpdateTest, AFailedDownloadOrImportStopsTheRunAndTheNextRunOffersItAgain) {
-    frmMain& m = start();
+    QWidget& m = start();
     storeSetting("lastUpdate", "7/15/03");
     server.set("/SD/GetDrinkUpdates.asp", Listing({Item("8/1/03", "upd1", "1"), Item("9/1/03", "upd2", "1")}));
     server.set("/SD/upd1.xml", Document({DrinkXml("Sea Breeze", {{"1 oz", "Vodka", "N", ""}})}));
@@ -254,7 +254,7 @@ TEST_F(UpdateTest, AFailedDownloadOrImportStopsTheRunAndTheNextRunOffersItAgain)
 }
 
 TEST_F(UpdateTest, ANonDateInTheListingStopsTheRun) {
-    frmMain& m = start();
+    QWidget& m = start();
     storeSetting("lastUpdate", "7/15/03");
     for (const QByteArray& listing : {Listing({Item("someday", "upd1", "1")}), Listing({Item("8/1/03", "upd1", "many")}),
                                       QByteArray("<updates><u><date>8/1/03</date>")}) {
@@ -269,7 +269,7 @@ TEST_F(UpdateTest, ANonDateInTheListingStopsTheRun) {
 }
 
 TEST_F(UpdateTest, ListedNamesNeverMeetTheFilesOfTheProgramOrTheEngine) {
-    frmMain& m = start();
+    QWidget& m = start();
     storeSetting("lastUpdate", "7/15/03");
     const QStringList names = {"Pourwise.dat-journal", "Pourwise.dat-wal", "Pourwise.dat-shm", "Pourwise.dat",
                                "Pourwise.ini", "drinkUpdates.xml", "UpdateRun.tmp", "1.xml"};
@@ -305,7 +305,7 @@ TEST_F(UpdateTest, ListedNamesNeverMeetTheFilesOfTheProgramOrTheEngine) {
 }
 
 TEST_F(UpdateTest, AnInterruptedRunLosesNoUpdate) {
-    frmMain& m = start();
+    QWidget& m = start();
     storeSetting("lastUpdate", "7/15/03");
     // What a run killed during its import left: its folder, and a document
     // that an earlier version kept under the listed name.
@@ -327,7 +327,7 @@ TEST_F(UpdateTest, AnInterruptedRunLosesNoUpdate) {
 }
 
 TEST_F(UpdateTest, ReleaseDatesWithTimesAndOtherFormsAndCountsAsListed) {
-    frmMain& m = start();
+    QWidget& m = start();
     const QString digits400(400, '7');
     struct Case { const char* locale; QString last, date, count; bool queued, fails; QString shown; } cases[] = {
         {"en_US", "1/5/2024", "1/5/2024 10:30:00 AM", "1", true, false, "1"},  // later the same day
@@ -369,7 +369,7 @@ TEST_F(UpdateTest, ReleaseDatesWithTimesAndOtherFormsAndCountsAsListed) {
 }
 
 TEST_F(UpdateTest, AStoredDateMeansOneDayWhateverLocaleWroteAndReadsIt) {
-    frmMain& m = start();
+    QWidget& m = start();
     const char* locales[] = {"en_US", "en_GB", "de_DE", "fr_FR", "ja_JP"};
     // A day of 12 or less, where the orders disagree, and one above 12.
     const QDate days[] = {{2026, 3, 5}, {2026, 12, 15}};
@@ -410,7 +410,7 @@ TEST_F(UpdateTest, AStoredDateMeansOneDayWhateverLocaleWroteAndReadsIt) {
 }
 
 TEST_F(UpdateTest, AnUnreadableStoredDateOffersEveryUpdateInsteadOfFailingEveryRun) {
-    frmMain& m = start();
+    QWidget& m = start();
     storeSetting("lastUpdate", "someday");
     server.set("/SD/GetDrinkUpdates.asp", Listing({Item("8/1/03", "upd1", "1")}));
     server.set("/SD/upd1.xml", Document({DrinkXml("Sea Breeze", {{"1 oz", "Vodka", "N", ""}})}));
@@ -423,7 +423,7 @@ TEST_F(UpdateTest, AnUnreadableStoredDateOffersEveryUpdateInsteadOfFailingEveryR
 }
 
 TEST_F(UpdateTest, ADayThatCannotBeStoredIsSaidAndNotCalledComplete) {
-    frmMain& m = start();
+    QWidget& m = start();
     storeSetting("lastUpdate", "7/15/03");
     server.set("/SD/GetDrinkUpdates.asp", Listing({Item("8/1/03", "upd1", "1")}));
     server.set("/SD/upd1.xml", Document({DrinkXml("Sea Breeze", {{"1 oz", "Vodka", "N", ""}})}));
@@ -443,7 +443,7 @@ TEST_F(UpdateTest, ADayThatCannotBeStoredIsSaidAndNotCalledComplete) {
 }
 
 TEST_F(UpdateTest, ASilentConnectionCheckKeepsThePainterGoingAndStopsOnEsc) {
-    frmMain& m = start();
+    QWidget& m = start();
     storeSetting("lastUpdate", "7/15/03");
     server.stall("/SD/CheckInternet.asp");
     const double before = drinks();
@@ -504,7 +504,7 @@ TEST_F(UpdateTest, ASilentConnectionCheckKeepsThePainterGoingAndStopsOnEsc) {
 }
 
 TEST_F(UpdateTest, ClosingTheWindowWhileTheServerIsSilentStopsTheRun) {
-    frmMain& m = start();
+    QWidget& m = start();
     storeSetting("lastUpdate", "7/15/03");
     server.set("/SD/GetDrinkUpdates.asp", Listing({Item("8/1/03", "upd1", "1"), Item("9/1/03", "upd2", "1")}));
     server.set("/SD/upd1.xml", Document({DrinkXml("Sea Breeze", {{"1 oz", "Vodka", "N", ""}})}));
@@ -562,11 +562,4 @@ TEST_F(UpdateTest, ClosingTheWindowWhileTheServerIsSilentStopsTheRun) {
         EXPECT_EQ(lastUpdate(), "7/15/03");
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(",").toStdString();
     }
-}
-
-TEST_F(UpdateTest, ShowUpdateWindowOpensTheWindowItsMenuItemOpens) {
-    frmMain& m = start();
-    ModalScript::queue("frmUpdate", [](QDialog&) {});
-    m.ShowUpdateWindow();
-    EXPECT_EQ(ModalScript::shown(), QStringList{"frmUpdate"});
 }

@@ -1,6 +1,14 @@
 #include "MainWindowFixture.h"
 
 #include "Lookups.h"
+#include "frmSplash.h"
+
+QWidget& StartProgram() {
+    frmSplash::Start();
+    QWidget* main = MainWindowWidget();
+    EXPECT_NE(main, nullptr);
+    return *main;
+}
 
 void AddManyDrinks(int count, const QString& prefix, const QString& ingredient) {
     const qint16 ing = qint16(FindIngredientID(ingredient));

@@ -2,15 +2,15 @@
 #include "DBLib.h"
 #include "Forms.h"
 #include "ListBox.h"
+#include "MainWindow.h"
 #include "ModuleRegistry.h"
 #include "MsgBox.h"
 #include "StatusBar.h"
 #include "TestFixture.h"
-#include "frmMain.h"
-#include "frmSplash.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QProgressBar>
 
 // A menu item by its object name, as a test finds any control.
 inline QAction* MenuItem(QWidget& window, const QString& name) {
@@ -18,6 +18,36 @@ inline QAction* MenuItem(QWidget& window, const QString& name) {
     EXPECT_NE(item, nullptr) << name.toStdString();
     return item;
 }
+
+// The main window's controls, found by name as a test finds any control:
+// tests outside its own library reach the rest through MainWindow.h.
+template <class T>
+T* MainControl(QWidget& main, const QString& name) {
+    T* control = main.findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name.toStdString();
+    return control;
+}
+inline ListBox* DrinkList(QWidget& main) { return MainControl<ListBox>(main, QStringLiteral("lstDrinks")); }
+inline QProgressBar* MainProgressBar(QWidget& main) { return MainControl<QProgressBar>(main, QStringLiteral("ProgressBar1")); }
+inline PanelStatusBar* MainStatusBar(QWidget& main) { return MainControl<PanelStatusBar>(main, QStringLiteral("StatusBar1")); }
+
+// Starts the program behind its splash window; the main window it shows.
+QWidget& StartProgram();
+
+// The started main window: a widget to find controls and menu items in, or,
+// in the main window's own tests (which include frmMain.h), the window class.
+class StartedMainWindow {
+public:
+    explicit StartedMainWindow(QWidget& window) : window_(window) {}
+    operator QWidget&() const { return window_; }
+    template <class Window>
+    operator Window&() const {
+        return dynamic_cast<Window&>(window_);
+    }
+
+private:
+    QWidget& window_;
+};
 
 // Starts the program the way a user does (splash window, then main window)
 // in a temporary program folder and settings store.
@@ -40,17 +70,14 @@ protected:
         SetRegistryValue(SettingsKey(), name, value, REG_SZ);
     }
 
-    frmMain& start(bool withDatabase = true) {
+    StartedMainWindow start(bool withDatabase = true) {
         if (withDatabase) buildDatabase();
-        frmSplash::Start();
-        frmMain* main = MainForm();
-        EXPECT_NE(main, nullptr);
-        return *main;
+        return StartedMainWindow(StartProgram());
     }
 
-    static QStringList entries(frmMain& m) { return m.lstDrinks()->items(); }
-    static bool checked(frmMain& m, const char* item) { return MenuItem(m, item)->isChecked(); }
-    static QString checkedView(frmMain& m) {
+    static QStringList entries(QWidget& m) { return DrinkList(m)->items(); }
+    static bool checked(QWidget& m, const char* item) { return MenuItem(m, item)->isChecked(); }
+    static QString checkedView(QWidget& m) {
         QString found;
         for (const char* item : {"mnuView_ShowAllDrinks", "mnuView_SearchDrinksAvailableWithCurrentStock",
                                  "mnuView_SearchAllNonAlcoholicDrinks",
@@ -58,7 +85,7 @@ protected:
             if (MenuItem(m, item)->isChecked()) found += item;
         return found;
     }
-    static void select(frmMain& m, const QString& name) { m.lstDrinks()->setListIndex(int(entries(m).indexOf(name))); }
+    static void select(QWidget& m, const QString& name) { DrinkList(m)->setListIndex(int(entries(m).indexOf(name))); }
 };
 
 // Adds `count` drinks named "<prefix> NNNN" with one recipe line of the

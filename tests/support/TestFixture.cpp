@@ -1,12 +1,10 @@
+// The fixture every test program shares; it needs no widgets. The scripts
+// of a program with windows come with its main (TestMain.cpp).
 #include "TestFixture.h"
 
 #include "DBLib.h"
 #include "DrinkListCache.h"
 #include "Lookups.h"
-#include "CommonDialog.h"
-#include "Modal.h"
-#include "MsgBox.h"
-#include "Printer.h"
 #include "ProgramSettings.h"
 #include "SeedDatabase.h"
 #include "TickCount.h"
@@ -20,34 +18,14 @@ void PourwiseTest::SetUp() {
     qputenv("POURWISE_HOME", home_->path().toUtf8());
     qputenv("XDG_CONFIG_HOME", config_->path().toUtf8());
     ProgramSettings::reload();
-    MsgBoxScript::install();
-    CommonDialogScript::install();
-    ModalScript::install();
-    PrinterScript::install();
+    InstallTestScripts();
     DrinkDatabase.reset();
-}
-
-QStringList UnmetScripts() {
-    QStringList out;
-    for (const QString& w : ModalScript::unanswered()) out << "modal window opened without a scripted answer: " + w;
-    for (const QString& w : ModalScript::unused()) out << "scripted modal window that never opened: " + w;
-    for (const ShownMsgBox& b : MsgBoxScript::unanswered()) out << "message box asked without a scripted answer: " + b.prompt;
-    for (const QString& e : MsgBoxScript::unexpectedErrors())
-        out << "error reported by a handler's guard, not expected (MsgBoxScript::expectError): " + e;
-    for (const QString& u : MsgBoxScript::unused()) out << "scripted message box that never showed: " + u;
-    for (const QString& k : CommonDialogScript::unanswered())
-        out << k + " dialog shown without a scripted answer (CommonDialogScript::queueCancel() scripts a cancel)";
-    for (const QString& u : CommonDialogScript::unused()) out << "scripted common dialog answer that no dialog took: " + u;
-    return out;
 }
 
 void PourwiseTest::TearDown() {
     const QStringList unmet = UnmetScripts();
     EXPECT_TRUE(unmet.isEmpty()) << "\n- " << unmet.join("\n- ").toStdString();
-    ModalScript::uninstall();
-    PrinterScript::uninstall();
-    CommonDialogScript::uninstall();
-    MsgBoxScript::uninstall();
+    UninstallTestScripts();
     SetTickCountSource(nullptr);
     SetDoEventsObserver(nullptr);
     DrinkDatabase.reset();

@@ -38,6 +38,10 @@ private:
 
 // What the scripts above found unmet so far, each named; a test ends with none.
 QStringList UnmetScripts();
+// The test program's main provides these with its scripts: a program
+// without windows (CoreTestMain.cpp) has none to install and none unmet.
+void InstallTestScripts();
+void UninstallTestScripts();
 
 // The ID of a stored drink by its decoded name, -1 when missing.
 qint32 DrinkIdOf(const QString& name);

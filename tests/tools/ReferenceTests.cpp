@@ -17,7 +17,8 @@ class ToolsMenuTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        main = &start();
+        QWidget& started = start();
+        main = &started;
     }
     void open(const char* item) { MenuItem(*main, item)->trigger(); }
     // Selects a list entry by its exact text, as a click does.
@@ -35,7 +36,7 @@ protected:
         return values;
     }
 
-    frmMain* main = nullptr;
+    QWidget* main = nullptr;
 };
 
 TEST_F(ToolsMenuTest, ModalToolsOpenFreshEachTimeAndUnloadOnClose) {

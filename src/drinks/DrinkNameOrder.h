@@ -1,5 +1,6 @@
 #pragma once
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,10 @@ class Database;
 // data version, and the names are read again.
 class DrinkNameOrder {
 public:
+    // The order the names are kept in: the one the caller sorts them by.
+    using Less = std::function<bool(const QString&, const QString&)>;
+    explicit DrinkNameOrder(Less less) : less_(std::move(less)) {}
+
     struct Version {
         const Database* db = nullptr;
         qint64 data = 0, schema = 0, changes = 0;
@@ -33,6 +38,7 @@ public:
 
 private:
     bool patch(const Version& now, qsizetype& logRows);
+    Less less_;
     std::weak_ptr<Database> counted_;  // the connection whose triggers are made
     qint64 countedSchema_ = -1;        // and the file's schema then
     std::weak_ptr<Database> keptDb_;

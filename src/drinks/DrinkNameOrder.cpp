@@ -2,7 +2,6 @@
 
 #include "DBLib.h"
 #include "Lib.h"
-#include "ListBox.h"
 #include "RuntimeError.h"
 
 #include <algorithm>
@@ -104,14 +103,14 @@ bool DrinkNameOrder::patch(const Version& now, qsizetype& logRows) {
             if (rs->integer(1).value_or(0) != 0) {
                 const std::optional<QString> name = listedName(rs->field(2));
                 if (!name) return false;
-                const auto at = std::lower_bound(names.begin(), names.end(), *name, LessNoCase);
+                const auto at = std::lower_bound(names.begin(), names.end(), *name, less_);
                 if (at == names.end() || *at != *name) return false;
                 names.erase(at);
             }
             if (rs->integer(3).value_or(0) != 0) {
                 const std::optional<QString> name = listedName(rs->field(4));
                 if (!name) return false;
-                names.insert(std::upper_bound(names.begin(), names.end(), *name, LessNoCase), *name);
+                names.insert(std::upper_bound(names.begin(), names.end(), *name, less_), *name);
             }
         }
         if (expected != now.changes + 1) return false;

@@ -1,3 +1,0 @@
-#include "CurrentDrink.h"
-
-qint32 CurrentDrinkID = 0;
