@@ -2,6 +2,7 @@
 
 #include "DBLib.h"
 #include "DrinkListCache.h"
+#include "Ingredients.h"
 #include "Lib.h"
 #include "Lookups.h"
 #include "RuntimeError.h"
@@ -88,10 +89,7 @@ bool DeleteUnusedIngredient(qint32 id) {
     // The check's read holds the file until the commit: no other program can
     // add a line using the ingredient between the check and the delete.
     Transaction tx(DrinkDatabase);
-    {
-        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT COUNT(IngID) FROM DrinkInfo WHERE IngID = ?"), {id});
-        if (CDbl(rs->field(0)) != 0) return false;
-    }
+    if (IngredientInUse(id)) return false;
     ExecuteSQL(QStringLiteral("DELETE FROM Ingredients WHERE ID = ?"), {id});
     tx.commit();
     return true;
