@@ -124,20 +124,17 @@ void frmColor::cmdOK_Click() {
         if (main) main->applyColorScheme();
     });
     const QString key = SettingsKey();
+    // One write for the five: a safe replace of the file costs its syncs once.
     bool stored = true;
     QString why;
-    const auto store = [&](const char* name, quint32 rgb) {
-        SkipOnFailure([&] {
-            if (SetRegistryValue(key, name, qint32(rgb), REG_SZ)) return;
-            if (stored) why = RegistryWriteFailure();
-            stored = false;
-        });
-    };
-    store("Background", chosen.BackgroundColor);
-    store("Text", chosen.TextColor);
-    store("Title", chosen.TitleColor);
-    store("Button", chosen.ButtonColor);
-    store("TextListBox", chosen.TextListBoxColor);
+    SkipOnFailure([&] {
+        stored = SetRegistryTexts(key, {{"Background", QString::number(qint32(chosen.BackgroundColor))},
+                                        {"Text", QString::number(qint32(chosen.TextColor))},
+                                        {"Title", QString::number(qint32(chosen.TitleColor))},
+                                        {"Button", QString::number(qint32(chosen.ButtonColor))},
+                                        {"TextListBox", QString::number(qint32(chosen.TextListBoxColor))}});
+        if (!stored) why = RegistryWriteFailure();
+    });
     // A scheme that would silently be gone at the next start is said now.
     if (!stored)
         SkipOnFailure([&] {
