@@ -75,14 +75,7 @@ long failWith(long code, const QString& why) {
 // replace needs. Unbuffered, so that a full disk is seen at the write.
 bool writeScratch(const QString& path, const QByteArray& bytes) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) return false;
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) return false;
-        done += n;
-    }
-    return true;
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) && WriteAllBytes(f, bytes);
 }
 
 // Why no lock file can be made beside `file` when QLockFile gives no reason
