@@ -16,6 +16,12 @@
 #include <utility>
 
 namespace {
+qsizetype leadingBlanks(const QString& line) {
+    qsizetype n = 0;
+    while (n < line.size() && line.at(n) == QLatin1Char(' ')) ++n;
+    return n;
+}
+
 
 // The printer's font: fixed pitch, so that character columns line up, at
 // 17 characters an inch, so that a card's 5 inches hold 85 columns (its
@@ -93,13 +99,11 @@ private:
     QStringList fitToWidth(QString line) const {
         const qsizetype width = columns();
         if (line.size() <= width) return {line};
-        qsizetype indent = 0;
-        while (indent < line.size() && line.at(indent) == QLatin1Char(' ')) ++indent;
+        qsizetype indent = leadingBlanks(line);
         if (indent >= width / 2) indent = 0;
         QStringList out;
         while (line.size() > width) {
-            qsizetype start = 0;
-            while (start < line.size() && line.at(start) == QLatin1Char(' ')) ++start;
+            const qsizetype start = leadingBlanks(line);
             qsizetype cut = line.lastIndexOf(QLatin1Char(' '), width);
             qsizetype next = cut + 1;
             if (cut <= start) cut = next = width;
@@ -114,8 +118,7 @@ private:
     }
 
     void paint(const QString& line) {
-        qsizetype lead = 0;
-        while (lead < line.size() && line.at(lead) == QLatin1Char(' ')) ++lead;
+        const qsizetype lead = leadingBlanks(line);
         const bool blank = lead == line.size();
         if (y_ + lineHeight_ > pageHeight_ && y_ > 0) {
             // A sheet is never fed out empty: blank lines past its foot are
