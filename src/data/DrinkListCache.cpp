@@ -30,13 +30,12 @@ bool drinkTest(qint32 DrinkID, HashTable& set) {
     return result;
 }
 
-void checkFlagColumn(const QString& f) {
-    if (f != "CurrentStock" && f != "NonAlcoholic" && f != "CurrentStockNonAlcoholic")
-        throw RuntimeError(Err::InvalidProcedureCall);
-}
-
-void setFlag(const QString& column, bool value, qint32 DrinkID) {
-    ExecuteSQL("UPDATE Drinks SET " + column + (value ? "=1" : "=0") + " WHERE ID=?", {DrinkID});
+// The code under which a computed view keeps its answer; no other name is taken.
+int viewCode(const QString& f) {
+    if (f == QLatin1String("CurrentStock")) return 2;
+    if (f == QLatin1String("NonAlcoholic")) return 3;
+    if (f == QLatin1String("CurrentStockNonAlcoholic")) return 4;
+    throw RuntimeError(Err::InvalidProcedureCall);
 }
 
 QString ingredientQuery(bool StockOnly, bool StockAndNonAlcohol) {
@@ -44,20 +43,15 @@ QString ingredientQuery(bool StockOnly, bool StockAndNonAlcohol) {
     if (StockAndNonAlcohol) return QStringLiteral("SELECT ID FROM Ingredients WHERE CurrentStock=1 AND NonAlcohol=1");
     return QStringLiteral("SELECT ID FROM Ingredients WHERE NonAlcohol=1");
 }
-
-// The one Settings row holds the validity flags; a database without it
-// (deleted by another tool) gets it back with every view invalid.
-bool settingsRowMissing() {
-    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT COUNT(*) FROM Settings"));
-    const bool missing = CLng(rs->field(0)) == 0;
-    rs->close();
-    return missing;
-}
-
-void ensureSettingsRow() {
-    if (settingsRowMissing()) ExecuteSQL(QStringLiteral("INSERT INTO Settings DEFAULT VALUES"));
-}
 }  // namespace
+
+bool ViewAnswersInOwnTables() {
+    RecordsetPtr rs =
+        OpenReadOnlyRecordset(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CachedViews'"));
+    const bool moved = !rs->eof();
+    rs->close();
+    return moved;
+}
 
 bool IsDrinkInStock(qint32 DrinkID, HashTable& IngredientSet) { return drinkTest(DrinkID, IngredientSet); }
 bool IsDrinkInStockNonAlcoholic(qint32 DrinkID, HashTable& IngredientSet) { return drinkTest(DrinkID, IngredientSet); }
@@ -208,96 +202,136 @@ qsizetype IdPositions::find(qint32 id) const {
 namespace {
 // The yields come first and the writes after them, in one transaction
 // without a yield: nothing another handler does meanwhile can end up inside
-// it, and a stopped write leaves the previous column as it was. With
+// it, and a stopped write leaves the previous answer as it was. With
 // `computedAt`, the data is checked inside that transaction, after a read
 // that keeps other connections from committing until it ends.
 template <class Write>
 bool writeCache(const QString& FlagColumn, qsizetype entryCount, Write write,
                 const std::optional<Database::Stamp>& computedAt = std::nullopt) {
-    checkFlagColumn(FlagColumn);
+    const int code = viewCode(FlagColumn);
     for (qsizetype i = 0; i < entryCount; i += 10) DoEvents();
     Transaction tx(DrinkDatabase);
-    const bool missing = settingsRowMissing();
+    if (!ViewAnswersInOwnTables()) return false;
     if (computedAt && !(DrinkDataStamp() == *computedAt)) return false;
-    if (missing) ExecuteSQL(QStringLiteral("INSERT INTO Settings DEFAULT VALUES"));
-    write();
-    ExecuteSQL("UPDATE Settings SET " + FlagColumn + "Update=1");
+    write(code);
+    ExecuteSQL(QStringLiteral("INSERT OR IGNORE INTO CachedViews (ViewCode) VALUES (?)"), {code});
     tx.commit();
     return true;
 }
 
 // Runs `sql` in batches of bound values: %1 stands for `mark` once per value,
-// joined by commas.
-void inBatches(const QString& sql, const QVariantList& values, const QString& mark = QStringLiteral("?")) {
+// joined by commas; `lead` comes before each batch's values.
+void inBatches(const QString& sql, const QVariantList& values, const QString& mark = QStringLiteral("?"),
+               const QVariantList& lead = {}) {
     constexpr qsizetype kBatch = 500;
     for (qsizetype from = 0; from < values.size(); from += kBatch) {
         const qsizetype n = std::min(kBatch, values.size() - from);
         QString marks = mark;
         marks.reserve(n * (mark.size() + 1));
         for (qsizetype i = 1; i < n; ++i) marks += QLatin1Char(',') + mark;
-        ExecuteSQL(sql.arg(marks), values.mid(from, n));
+        ExecuteSQL(sql.arg(marks), lead + values.mid(from, n));
     }
+}
+
+QVariantList idValues(const QList<qint32>& list) {
+    QVariantList v;
+    v.reserve(list.size());
+    for (qint32 id : list) v.append(id);
+    return v;
 }
 }  // namespace
 
-// The column ends as clearing it and marking each entry's drinks would leave
-// it, but only the rows whose flag changes are written.
+// The view ends listing exactly the drinks whose names are among the entries;
+// only the drinks that join or leave it are written.
 void CacheDrinkList(const QString& FlagColumn, const QStringList& entries) {
-    writeCache(FlagColumn, entries.size(), [&] {
+    writeCache(FlagColumn, entries.size(), [&](int code) {
         ExecuteSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS CachedNames (Name TEXT PRIMARY KEY)"));
         ExecuteSQL(QStringLiteral("DELETE FROM temp.CachedNames"));
         QVariantList names;
         names.reserve(entries.size());
         for (const QString& entry : entries) names.append(EncodeText(entry));
         inBatches(QStringLiteral("INSERT OR IGNORE INTO temp.CachedNames (Name) VALUES %1"), names, QStringLiteral("(?)"));
-        // One pass in file order flips the flags that are wrong (a drink
-        // without a name is never listed).
-        ExecuteSQL("UPDATE Drinks SET " + FlagColumn + "=CASE WHEN " + FlagColumn + "=0 THEN 1 ELSE 0 END WHERE (" +
-                   FlagColumn + "=0)=COALESCE(+Name IN (SELECT Name FROM temp.CachedNames), 0)");
+        // A drink without a name is never listed.
+        ExecuteSQL(QStringLiteral("DELETE FROM CachedDrinks WHERE ViewCode = ? AND DrinkID NOT IN "
+                                  "(SELECT ID FROM Drinks WHERE Name IN (SELECT Name FROM temp.CachedNames))"),
+                   {code});
+        ExecuteSQL(QStringLiteral("INSERT OR IGNORE INTO CachedDrinks (ViewCode, DrinkID) SELECT ?, ID FROM Drinks "
+                                  "WHERE Name IN (SELECT Name FROM temp.CachedNames) ORDER BY ID"),
+                   {code});
         ExecuteSQL(QStringLiteral("DELETE FROM temp.CachedNames"));
     });
 }
 
 bool CacheDrinkListChanges(const QString& FlagColumn, qsizetype entryCount, const QList<qint32>& mark,
                            const QList<qint32>& unmark, const Database::Stamp& computedAt) {
-    return writeCache(FlagColumn, entryCount, [&] {
-        const auto ids = [](const QList<qint32>& list) {
-            QVariantList v;
-            v.reserve(list.size());
-            for (qint32 id : list) v.append(id);
-            return v;
-        };
-        inBatches("UPDATE Drinks SET " + FlagColumn + "=1 WHERE " + FlagColumn + "=0 AND ID IN (%1)", ids(mark));
-        inBatches("UPDATE Drinks SET " + FlagColumn + "=0 WHERE " + FlagColumn + "<>0 AND ID IN (%1)", ids(unmark));
+    return writeCache(FlagColumn, entryCount, [&](int code) {
+        inBatches(QStringLiteral("INSERT OR IGNORE INTO CachedDrinks (ViewCode, DrinkID) VALUES %1"), idValues(mark),
+                  QStringLiteral("(%1, ?)").arg(code));
+        inBatches(QStringLiteral("DELETE FROM CachedDrinks WHERE ViewCode = ? AND DrinkID IN (%1)"), idValues(unmark),
+                  QStringLiteral("?"), {code});
     }, computedAt);
 }
 
 bool IsDrinkListCached(const QString& FlagColumn) {
-    checkFlagColumn(FlagColumn);
-    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT " + FlagColumn + "Update FROM Settings");
-    if (rs->eof()) {
-        rs->close();
-        if (!DrinkDatabaseReadOnly()) ensureSettingsRow();
-        return false;
-    }
-    const bool valid = CBool(rs->field(0));
+    const int code = viewCode(FlagColumn);
+    if (!ViewAnswersInOwnTables()) return false;
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT 1 FROM CachedViews WHERE ViewCode = ?"), {code});
+    const bool valid = !rs->eof();
     rs->close();
     return valid;
 }
 
-void InvalidateStockCaches() {
-    ExecuteSQL(QStringLiteral("UPDATE Settings SET CurrentStockUpdate = 0"));
-    ExecuteSQL(QStringLiteral("UPDATE Settings SET CurrentStockNonAlcoholicUpdate = 0"));
+std::vector<qint32> CachedDrinkIds(const QString& FlagColumn) {
+    const int code = viewCode(FlagColumn);
+    std::vector<qint32> ids;
+    if (!ViewAnswersInOwnTables()) return ids;
+    RecordsetPtr rs = OpenReadOnlyRecordset(
+        QStringLiteral("SELECT DrinkID FROM CachedDrinks WHERE ViewCode = ? AND DrinkID BETWEEN -2147483648 AND 2147483647"),
+        {code});
+    for (; !rs->eof(); rs->moveNext()) ids.push_back(qint32(rs->integer(0).value_or(0)));
+    rs->close();
+    return ids;
 }
 
-void InvalidateNonAlcoholicCaches() {
-    ExecuteSQL(QStringLiteral("UPDATE Settings SET NonAlcoholicUpdate = 0"));
-    ExecuteSQL(QStringLiteral("UPDATE Settings SET CurrentStockNonAlcoholicUpdate = 0"));
+qint64 CountCachedDrinks(const QString& FlagColumn) {
+    const int code = viewCode(FlagColumn);
+    if (!ViewAnswersInOwnTables()) return 0;
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT COUNT(*) FROM CachedDrinks WHERE ViewCode = ?"), {code});
+    const qint64 n = rs->eof() ? 0 : rs->integer(0).value_or(0);
+    rs->close();
+    return n;
+}
+
+namespace {
+// Settings says to earlier versions of the program which older columns they
+// may trust; here it also makes the views invalid through the file's
+// triggers. The tables are written as well, for a file whose Settings row
+// is gone.
+void invalidate(const char* settingsColumns, const char* codes) {
+    ExecuteSQL(QStringLiteral("UPDATE Settings SET %1").arg(QLatin1String(settingsColumns)));
+    if (ViewAnswersInOwnTables()) ExecuteSQL(QStringLiteral("DELETE FROM CachedViews WHERE ViewCode IN (%1)").arg(QLatin1String(codes)));
+}
+}  // namespace
+
+void InvalidateStockCaches() { invalidate("CurrentStockUpdate = 0, CurrentStockNonAlcoholicUpdate = 0", "2, 4"); }
+
+void InvalidateNonAlcoholicCaches() { invalidate("NonAlcoholicUpdate = 0, CurrentStockNonAlcoholicUpdate = 0", "3, 4"); }
+
+void SetDrinkFlags(qint32 DrinkID, bool inStock, bool inStockNonAlcoholic, bool nonAlcoholic) {
+    if (!ViewAnswersInOwnTables()) {
+        ExecuteSQL(QStringLiteral("UPDATE Drinks SET CurrentStock = ?, CurrentStockNonAlcoholic = ?, NonAlcoholic = ? WHERE ID = ?"),
+                   {int(inStock), int(inStockNonAlcoholic), int(nonAlcoholic), DrinkID});
+        return;
+    }
+    ExecuteSQL(QStringLiteral("DELETE FROM CachedDrinks WHERE ViewCode IN (2, 3, 4) AND DrinkID = ?"), {DrinkID});
+    const std::pair<bool, int> flags[] = {{inStock, 2}, {nonAlcoholic, 3}, {inStockNonAlcoholic, 4}};
+    for (const auto& [on, code] : flags)
+        if (on) ExecuteSQL(QStringLiteral("INSERT INTO CachedDrinks (ViewCode, DrinkID) VALUES (?, ?)"), {code, DrinkID});
 }
 
 // Each set lives only for its test.
 void UpdateDrinkFlags(qint32 DrinkID) {
-    setFlag("CurrentStock", IsDrinkInStock(DrinkID, *BuildIngredientSet(true, true)), DrinkID);
-    setFlag("CurrentStockNonAlcoholic", IsDrinkInStockNonAlcoholic(DrinkID, *BuildIngredientSet(false, true)), DrinkID);
-    setFlag("NonAlcoholic", IsDrinkNonAlcoholic(DrinkID, *BuildIngredientSet(false, false)), DrinkID);
+    SetDrinkFlags(DrinkID, IsDrinkInStock(DrinkID, *BuildIngredientSet(true, true)),
+                  IsDrinkInStockNonAlcoholic(DrinkID, *BuildIngredientSet(false, true)),
+                  IsDrinkNonAlcoholic(DrinkID, *BuildIngredientSet(false, false)));
 }

@@ -62,19 +62,35 @@ private:
     std::vector<qint32> dense_;  // position by id - base_, -1 for none
 };
 
+// A computed view's answer ("CurrentStock", "NonAlcoholic" or
+// "CurrentStockNonAlcoholic"; no other name is taken) is the set of drinks it
+// lists, with a mark that it is valid for the data as it stands. A file whose
+// answers are not yet in their own tables (read-only, or held when it was
+// opened) has none: no view counts as valid and nothing is stored in them.
+
+// False for a file whose answers could not yet be moved to their own tables
+// (opened read-only, or held by another program when opened): it keeps them
+// in its older columns until they are.
+bool ViewAnswersInOwnTables();
+
 // Stores the given drink-list entries (decoded names) as the cached view of
 // FlagColumn and marks it valid. Yields after entries 0, 10, 20, ...
 void CacheDrinkList(const QString& FlagColumn, const QStringList& entries);
-// The same for a view whose rows the caller has compared with the column:
-// sets FlagColumn on the drinks of `mark`, clears it on those of `unmark`,
-// yields as for `entryCount` entries and marks the view valid. The view was
-// computed from the data as it stood at `computedAt`: when anything changed
-// since (during the yields too), nothing is written and the result is false,
-// so that no cache is marked valid for data it was not computed from.
+// The same for a view whose rows the caller has compared with the stored
+// answer: adds the drinks of `mark`, takes out those of `unmark`, yields as
+// for `entryCount` entries and marks the view valid. The view was computed
+// from the data as it stood at `computedAt`: when anything changed since
+// (during the yields too), nothing is written and the result is false, so
+// that no cache is marked valid for data it was not computed from.
 bool CacheDrinkListChanges(const QString& FlagColumn, qsizetype entryCount, const QList<qint32>& mark,
                            const QList<qint32>& unmark, const Database::Stamp& computedAt);
-// A missing Settings row counts as no valid cache and is made again.
 bool IsDrinkListCached(const QString& FlagColumn);
+// The drinks a view's stored answer lists, in ID order, and their number.
+std::vector<qint32> CachedDrinkIds(const QString& FlagColumn);
+qint64 CountCachedDrinks(const QString& FlagColumn);
 void InvalidateStockCaches();
 void InvalidateNonAlcoholicCaches();
+// Stores one drink's place in the three answers, leaving their validity.
+void SetDrinkFlags(qint32 DrinkID, bool inStock, bool inStockNonAlcoholic, bool nonAlcoholic);
+// The same, computed from the drink's recipe lines.
 void UpdateDrinkFlags(qint32 DrinkID);

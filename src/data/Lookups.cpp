@@ -1,6 +1,7 @@
 #include "Lookups.h"
 
 #include "DBLib.h"
+#include "DrinkListCache.h"
 #include "Lib.h"
 #include "RuntimeError.h"
 #include "Schema.h"
@@ -71,6 +72,11 @@ double CountRecords(const QString& TableName, const QString& Filter) {
     } else if (Filter.contains("Known")) {
         QString column = Filter;
         column.remove("Known");
+        // A computed view's answer is kept apart from its table.
+        if (TableName.compare(QLatin1String("Drinks"), Qt::CaseInsensitive) == 0)
+            for (const char* view : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"})
+                if (column.compare(QLatin1String(view), Qt::CaseInsensitive) == 0)
+                    return double(CountCachedDrinks(QLatin1String(view)));
         sql = "SELECT COUNT(*) FROM " + knownTable(TableName) + " WHERE " + knownColumn(TableName, column) + "=1";
     } else {
         sql = "SELECT COUNT(*) FROM " + knownTable(TableName);
@@ -118,9 +124,11 @@ void AddDrink(qint32 ID, const QString& Name, qint16 GlassType, const QString& D
     if (given(Description)) t->setField("Description", EncodeText(Description));
     if (given(Favorite)) t->setField("Favorite", Favorite);
     if (given(Submitted)) t->setField("Submitted", Submitted);
-    if (given(NonAlcoholic)) t->setField("NonAlcoholic", NonAlcoholic);
-    if (given(CurrentStock)) t->setField("CurrentStock", CurrentStock);
-    if (given(CurrentStockNonAlcoholic)) t->setField("CurrentStockNonAlcoholic", CurrentStockNonAlcoholic);
     t->Update();
     t->Close();
+    // The three view flags are the drink's place in the computed views' answers.
+    if (given(NonAlcoholic) || given(CurrentStock) || given(CurrentStockNonAlcoholic))
+        SetDrinkFlags(ID, given(CurrentStock) && CBool(CurrentStock),
+                      given(CurrentStockNonAlcoholic) && CBool(CurrentStockNonAlcoholic),
+                      given(NonAlcoholic) && CBool(NonAlcoholic));
 }

@@ -116,21 +116,75 @@ CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);
 }
 }  // namespace
 
+// The computed views' answers live in two narrow tables: the drinks each
+// view lists (a few hundred to a page, so a stock change that turns
+// thousands of answers writes few pages) and the views whose answer is
+// valid. Files made before them keep the answers in columns of the wide
+// Drinks rows; those are copied over once, for the views that were valid.
+//
+// An earlier version of the program opening the file still reads and writes
+// those columns and the validity columns of Settings. So that it neither
+// trusts columns nobody updates any more nor leaves this program a stale
+// answer: Settings never says valid again (its own computation is used),
+// its invalidations and its writes to a drink's columns make the same views
+// invalid here, and a deleted drink leaves every list.
+namespace {
+void moveViewFlags(Database& db) {
+    RecordsetPtr rs = db.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'CachedViews'"));
+    const bool moved = !rs->eof();
+    rs->close();
+    if (moved) return;
+    db.executeScript(QStringLiteral(R"(
+CREATE TABLE CachedViews (ViewCode INTEGER PRIMARY KEY);
+CREATE TABLE CachedDrinks (
+  ViewCode INTEGER NOT NULL,
+  DrinkID INTEGER NOT NULL,
+  PRIMARY KEY (ViewCode, DrinkID)) WITHOUT ROWID;
+INSERT INTO CachedViews (ViewCode)
+  SELECT 2 FROM Settings WHERE CurrentStockUpdate = 1
+  UNION SELECT 3 FROM Settings WHERE NonAlcoholicUpdate = 1
+  UNION SELECT 4 FROM Settings WHERE CurrentStockNonAlcoholicUpdate = 1;
+INSERT INTO CachedDrinks (ViewCode, DrinkID)
+  SELECT 2, ID FROM Drinks WHERE CurrentStock = 1 AND 2 IN (SELECT ViewCode FROM CachedViews)
+  UNION SELECT 3, ID FROM Drinks WHERE NonAlcoholic = 1 AND 3 IN (SELECT ViewCode FROM CachedViews)
+  UNION SELECT 4, ID FROM Drinks WHERE CurrentStockNonAlcoholic = 1 AND 4 IN (SELECT ViewCode FROM CachedViews);
+UPDATE Settings SET CurrentStockUpdate = 0, NonAlcoholicUpdate = 0, CurrentStockNonAlcoholicUpdate = 0;
+DROP INDEX IF EXISTS DrinksCurrentStock;
+DROP INDEX IF EXISTS DrinksNonAlcoholic;
+DROP INDEX IF EXISTS DrinksCurrentStockNonAlcoholic;
+CREATE TRIGGER SettingsNeverValid BEFORE UPDATE ON Settings
+  WHEN NEW.CurrentStockUpdate <> 0 OR NEW.NonAlcoholicUpdate <> 0 OR NEW.CurrentStockNonAlcoholicUpdate <> 0
+  BEGIN SELECT RAISE(IGNORE); END;
+CREATE TRIGGER SettingsStockStale AFTER UPDATE OF CurrentStockUpdate ON Settings
+  BEGIN DELETE FROM CachedViews WHERE ViewCode = 2; END;
+CREATE TRIGGER SettingsNonAlcoholicStale AFTER UPDATE OF NonAlcoholicUpdate ON Settings
+  BEGIN DELETE FROM CachedViews WHERE ViewCode = 3; END;
+CREATE TRIGGER SettingsStockNonAlcoholicStale AFTER UPDATE OF CurrentStockNonAlcoholicUpdate ON Settings
+  BEGIN DELETE FROM CachedViews WHERE ViewCode = 4; END;
+CREATE TRIGGER DrinksStockWritten AFTER UPDATE OF CurrentStock ON Drinks
+  BEGIN DELETE FROM CachedViews WHERE ViewCode = 2; END;
+CREATE TRIGGER DrinksNonAlcoholicWritten AFTER UPDATE OF NonAlcoholic ON Drinks
+  BEGIN DELETE FROM CachedViews WHERE ViewCode = 3; END;
+CREATE TRIGGER DrinksStockNonAlcoholicWritten AFTER UPDATE OF CurrentStockNonAlcoholic ON Drinks
+  BEGIN DELETE FROM CachedViews WHERE ViewCode = 4; END;
+CREATE TRIGGER DrinksDeletedLeaveViews AFTER DELETE ON Drinks
+  BEGIN DELETE FROM CachedDrinks WHERE ViewCode IN (2, 3, 4) AND DrinkID = OLD.ID; END;
+)"));
+}
+}  // namespace
+
 // A computed view reads every recipe line's drink and ingredient from the
-// first index alone (it replaces one on the ingredient alone). The others
-// are one small index per cached view, holding only the drinks its column
-// marks, in ID order: a computed view finds what the column marked without
-// reading the whole table, and a view's cache write, which goes in ID order,
-// adds at their end. The favourites have one alike, so that their view
-// reads only their rows. Files made before them get them when opened.
+// first index alone (it replaces one on the ingredient alone). The
+// favourites have a small index holding only their rows, in ID order, so
+// that their view reads nothing else. Files made before them get them, and
+// the computed views' tables, when opened; all of it in the caller's one
+// transaction.
 void CreateListIndexes(Database& db) {
     widenRecipeIngredientIds(db);
     db.executeScript(QStringLiteral(R"(
 CREATE INDEX IF NOT EXISTS DrinkInfoIngredientDrink ON DrinkInfo(IngID, DrinkID);
 DROP INDEX IF EXISTS DrinkInfoIngID;
-CREATE INDEX IF NOT EXISTS DrinksCurrentStock ON Drinks(CurrentStock) WHERE CurrentStock=1;
-CREATE INDEX IF NOT EXISTS DrinksNonAlcoholic ON Drinks(NonAlcoholic) WHERE NonAlcoholic=1;
-CREATE INDEX IF NOT EXISTS DrinksCurrentStockNonAlcoholic ON Drinks(CurrentStockNonAlcoholic) WHERE CurrentStockNonAlcoholic=1;
 CREATE INDEX IF NOT EXISTS DrinksFavorite ON Drinks(Favorite) WHERE Favorite=1;
 )"));
+    moveViewFlags(db);
 }

@@ -17,33 +17,24 @@ qint32 wholeNumber(const Recordset& rs, int index) {
         if (qint32(*n) == *n) return qint32(*n);
     return CLng(rs.field(index));
 }
-
-// The IDs a query lists, in order.
-std::vector<qint32> readIds(const QString& sql) {
-    std::vector<qint32> ids;
-    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
-    for (; !rs->eof(); rs->moveNext()) {
-        try {
-            ids.push_back(wholeNumber(*rs, 0));
-        } catch (const RuntimeError&) {
-            // A row without a readable ID: the scan of every drink names it.
-        }
-    }
-    rs->close();
-    std::sort(ids.begin(), ids.end());
-    return ids;
-}
 }  // namespace
 
 void ReadDrinkViewRows(const QString& flag, const DrinkViewRow& row) {
     QString sql = QStringLiteral("SELECT Name, ID FROM Drinks");
-    if (!flag.isEmpty()) {
-        const QString known[] = {QStringLiteral("Favorite"), ComputedViewFlag(2), ComputedViewFlag(3), ComputedViewFlag(4)};
-        if (std::find(std::begin(known), std::end(known), flag) == std::end(known))
+    QVariantList params;
+    if (flag == QLatin1String("Favorite")) {
+        sql += QStringLiteral(" WHERE Favorite=1");
+    } else if (!flag.isEmpty()) {
+        const QString computed[] = {ComputedViewFlag(2), ComputedViewFlag(3), ComputedViewFlag(4)};
+        const auto at = std::find(std::begin(computed), std::end(computed), flag);
+        if (at == std::end(computed))
             throw std::invalid_argument("no list view is kept in the column " + flag.toStdString());
-        sql += QStringLiteral(" WHERE %1=1").arg(flag);
+        if (!ViewAnswersInOwnTables()) return;  // no answer stored in this file yet
+        // Each listed drink's row by its ID, in ID order.
+        sql += QStringLiteral(" WHERE ID IN (SELECT DrinkID FROM CachedDrinks WHERE ViewCode = ?)");
+        params << int(at - std::begin(computed)) + 2;
     }
-    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
+    RecordsetPtr rs = OpenReadOnlyRecordset(sql, params);
     for (; !rs->eof(); rs->moveNext()) row(rs->field(0), rs->field(1));
     rs->close();
 }
@@ -77,10 +68,9 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
         CoverRecipeLines(set, countStockLines ? (viewCode == 2 ? set : ReadIngredientIds(true, false)) : IngredientIds());
 
     // The drinks the column marks now, and for view 4 the cached
-    // non-alcoholic ones: each from its view's small index.
-    const IdPositions flagged(readIds("SELECT ID FROM Drinks WHERE " + flag + "=1"));
-    const IdPositions nonAlcoholic(fromNonAlcoholic ? readIds(QStringLiteral("SELECT ID FROM Drinks WHERE NonAlcoholic=1"))
-                                                    : std::vector<qint32>());
+    // non-alcoholic ones, from their stored answers.
+    const IdPositions flagged(CachedDrinkIds(flag));
+    const IdPositions nonAlcoholic(fromNonAlcoholic ? CachedDrinkIds(QStringLiteral("NonAlcoholic")) : std::vector<qint32>());
     std::vector<qint32> coverIds;
     coverIds.reserve(covers.size());
     for (const LineCover& c : covers) coverIds.push_back(c.drinkId);
@@ -88,7 +78,7 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
 
     // One pass over every drink's ID and name, which the name index holds
     // without the table: the candidates, the bar's size, and which rows of
-    // the cache column the view changes.
+    // the stored answer the view changes.
     ComputedDrinkView view;
     view.computedAt = computedAt;
     {

@@ -11,9 +11,9 @@ class RuntimeError;
 
 // The list views computed from the recipe lines: 2 drinks available with the
 // current stock, 3 non-alcoholic drinks, 4 non-alcoholic drinks available
-// with the current stock. Each keeps its answer in a cache column of Drinks.
+// with the current stock. Each keeps its answer, the drinks it lists.
 
-// The cache column of a computed view.
+// The name under which a computed view keeps its answer.
 QString ComputedViewFlag(int viewCode);
 // The ingredients in stock (only the non-alcoholic ones with `nonAlcoholicOnly`).
 int CountStockIngredients(bool nonAlcoholicOnly);
@@ -26,12 +26,12 @@ struct ComputedDrinkView {
     std::vector<Listed> listed;  // in ID order
     qint64 candidates = 0;       // drinks tested: the progress bar steps once for each
     double expected = 0;         // the progress bar's size, before its margin
-    QList<qint32> mark, unmark;  // rows of the cache column to set and to clear, in ID order
+    QList<qint32> mark, unmark;  // drinks to add to and take out of the stored answer, in ID order
     Database::Stamp computedAt;  // the data it was computed from, for the cache write
 };
 // The rows of a stored list view, each handed to `row` as stored (name, ID)
 // in the engine's order: every drink with an empty `flag`, else the drinks
-// whose column `flag` is set ("Favorite", or a computed view's cache column;
+// `flag` lists ("Favorite", or a computed view's name for its stored answer;
 // no other column is taken).
 using DrinkViewRow = std::function<void(const QVariant& name, const QVariant& id)>;
 void ReadDrinkViewRows(const QString& flag, const DrinkViewRow& row);
@@ -40,7 +40,7 @@ void ReadDrinkViewRows(const QString& flag, const DrinkViewRow& row);
 using UnreadableDrink = std::function<void(const QVariant& id, const QString& what, const RuntimeError& failure)>;
 // The drinks a computed view lists, reading every recipe line once: a
 // candidate is a drink with a line whose ingredient is in the view's set, and
-// it is listed when all its lines are. The cache column's changes make it
+// it is listed when all its lines are. The stored answer's changes make it
 // mark exactly the listed drinks, so the computed and the cached view agree
 // even where two drinks share a name.
 ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadable);

@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "DBLib.h"
 #include "DrinkDocument.h"
+#include "DrinkListCache.h"
 #include "Lib.h"
 #include "Lookups.h"
 #include "RuntimeError.h"
@@ -146,10 +147,8 @@ void ImportDrinks(const QList<DocumentDrink>& drinks) {
         const bool stock = FlagSets::covers(sets.inStock, ingredients);
         const bool stockNonAlcoholic = FlagSets::covers(sets.inStockNonAlcoholic, ingredients);
         const bool nonAlcoholic = FlagSets::covers(sets.nonAlcoholic, ingredients);
-        // A new row holds False in all three already.
-        if (stock || stockNonAlcoholic || nonAlcoholic)
-            ExecuteSQL(QStringLiteral("UPDATE Drinks SET CurrentStock=?, CurrentStockNonAlcoholic=?, NonAlcoholic=? WHERE ID=?"),
-                       {int(stock), int(stockNonAlcoholic), int(nonAlcoholic), id});
+        // A new drink is in no view's answer yet.
+        if (stock || stockNonAlcoholic || nonAlcoholic) SetDrinkFlags(id, stock, stockNonAlcoholic, nonAlcoholic);
     }
     tx.commit();
 }

@@ -14,16 +14,29 @@ struct Flags {
     bool operator==(const Flags&) const = default;
 };
 Flags flagsOf(const QString& drink) {
-    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT CurrentStock, NonAlcoholic, CurrentStockNonAlcoholic FROM Drinks WHERE Name = ?",
-                                            {EncodeText(drink)});
-    return {CBool(rs->field(0)), CBool(rs->field(1)), CBool(rs->field(2))};
+    const auto in = [&](int view) {
+        RecordsetPtr rs = OpenReadOnlyRecordset("SELECT 1 FROM CachedDrinks WHERE ViewCode = ? AND DrinkID = ?",
+                                                {view, FindDrinkID(drink)});
+        return !rs->eof();
+    };
+    return {in(2), in(3), in(4)};
 }
-QStringList cachedView(const QString& column) {
+int codeOf(const QString& view) { return view == "CurrentStock" ? 2 : view == "NonAlcoholic" ? 3 : 4; }
+// The names a view's stored answer lists, sorted; a drink without a name as "(none)".
+QStringList cachedView(const QString& view) {
     QStringList names;
-    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT Name FROM Drinks WHERE " + column + "=1");
-    for (; !rs->eof(); rs->moveNext()) names << DecodeText(rs->field(0));
+    RecordsetPtr rs = OpenReadOnlyRecordset(
+        "SELECT Drinks.Name FROM CachedDrinks JOIN Drinks ON Drinks.ID = CachedDrinks.DrinkID WHERE ViewCode = ?",
+        {codeOf(view)});
+    for (; !rs->eof(); rs->moveNext()) names << (rs->isNull(0) ? QStringLiteral("(none)") : DecodeText(rs->field(0)));
     names.sort();
     return names;
+}
+void storeAnswer(const QString& view, const QString& drinksWhere, const QVariantList& params = {}) {
+    ExecuteSQL(QStringLiteral("INSERT OR IGNORE INTO CachedDrinks (ViewCode, DrinkID) SELECT %1, ID FROM Drinks WHERE %2")
+                   .arg(codeOf(view))
+                   .arg(drinksWhere),
+               params);
 }
 }  // namespace
 
@@ -58,8 +71,8 @@ TEST_F(CacheTest, DrinkFlagsFollowTheIngredients) {
 TEST_F(CacheTest, CacheDrinkListRewritesTheColumnAndYieldsEveryTenEntries) {
     int yields = 0;
     SetDoEventsObserver([&] { ++yields; });
-    ExecuteSQL("UPDATE Drinks SET NonAlcoholic = 1");  // stale values are cleared
-    ExecuteSQL("INSERT INTO Drinks (ID, Name, NonAlcoholic) VALUES (90, NULL, 1)");
+    ExecuteSQL("INSERT INTO Drinks (ID, Name) VALUES (90, NULL)");
+    storeAnswer("NonAlcoholic", "1");  // stale answers are cleared
     QStringList entries{"KIR", "MANHATTAN"};
     for (int i = 0; i < 23; ++i) entries << QString("NOT A DRINK %1").arg(i);
     CacheDrinkList("NonAlcoholic", entries);
@@ -88,7 +101,7 @@ TEST_F(CacheTest, InvalidationsTouchOnlyTheirFlags) {
 }
 
 TEST_F(CacheTest, AStoppedCacheWriteLeavesTheOldColumn) {
-    ExecuteSQL("UPDATE Drinks SET CurrentStock = 1 WHERE Name = ?", {EncodeText("KIR")});
+    storeAnswer("CurrentStock", "Name = ?", {EncodeText("KIR")});
     SetDoEventsObserver([] { throw std::runtime_error("stopped"); });
     EXPECT_THROW(CacheDrinkList("CurrentStock", {"MANHATTAN"}), std::runtime_error);
     SetDoEventsObserver(nullptr);
@@ -204,16 +217,16 @@ TEST(IdPositionsTest, FindsEachIdsPositionDenseOrSparse) {
     }
 }
 
-TEST_F(CacheTest, AMissingSettingsRowMeansNoValidCacheAndComesBack) {
+// The Settings row speaks only to earlier versions of the program: without
+// it the views are stored, valid and made invalid as before.
+TEST_F(CacheTest, AMissingSettingsRowLeavesTheViewsWorking) {
     ExecuteSQL("DELETE FROM Settings");
     EXPECT_FALSE(IsDrinkListCached("CurrentStock"));
-    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT COUNT(*) FROM Settings");
-    EXPECT_EQ(CLng(rs->field(0)), 1);
-    rs->close();
-    ExecuteSQL("DELETE FROM Settings");
     CacheDrinkList("NonAlcoholic", {"KIR"});
     EXPECT_TRUE(IsDrinkListCached("NonAlcoholic"));
-    EXPECT_FALSE(IsDrinkListCached("CurrentStock"));
+    EXPECT_EQ(cachedView("NonAlcoholic"), QStringList({"KIR"}));
+    InvalidateNonAlcoholicCaches();
+    EXPECT_FALSE(IsDrinkListCached("NonAlcoholic"));
 }
 
 TEST_F(CacheTest, WritesMadeDuringTheYieldsSurviveAStoppedCacheWrite) {
@@ -221,7 +234,7 @@ TEST_F(CacheTest, WritesMadeDuringTheYieldsSurviveAStoppedCacheWrite) {
     SetDoEventsObserver([&] {
         if (++yields == 1) ExecuteSQL("UPDATE Ingredients SET ShoppingList = 1 WHERE Ingredient = 'Gin'");
     });
-    ExecuteSQL("DROP TABLE Settings");  // the cache write itself fails
+    ExecuteSQL("DROP TABLE CachedDrinks");  // the cache write itself fails
     EXPECT_THROW(CacheDrinkList("CurrentStock", {"KIR"}), RuntimeError);
     RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ShoppingList FROM Ingredients WHERE Ingredient = 'Gin'");
     EXPECT_TRUE(CBool(rs->field(0)));

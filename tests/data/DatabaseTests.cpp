@@ -61,21 +61,6 @@ TEST_F(DatabaseTest, ScansReadIntegersAndNullsAsTheyAreStored) {
     EXPECT_THROW(rs->isNull(0), RuntimeError);
 }
 
-// A file written before the cached views had their indexes gets them when
-// the program opens it.
-TEST_F(DatabaseTest, AFileWithoutTheViewIndexesGetsThemWhenOpened) {
-    openDatabase();
-    const QString names = "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                          "('DrinksCurrentStock', 'DrinksNonAlcoholic', 'DrinksCurrentStockNonAlcoholic')";
-    ExecuteSQL("DROP INDEX DrinksCurrentStock");
-    ExecuteSQL("DROP INDEX DrinksNonAlcoholic");
-    ExecuteSQL("DROP INDEX DrinksCurrentStockNonAlcoholic");
-    EXPECT_EQ(OpenReadOnlyRecordset(names)->field(0).toInt(), 0);
-    DrinkDatabase.reset();
-    OpenDrinkDatabase();
-    EXPECT_EQ(OpenReadOnlyRecordset(names)->field(0).toInt(), 3);
-}
-
 TEST_F(DatabaseTest, NamesWithQuotesAreBoundParameters) {
     openDatabase();
     const QString name = "BARTENDER'S \"SPECIAL\"; DROP TABLE DRINKS";
@@ -150,8 +135,8 @@ TEST_F(DatabaseTest, AddIngredientOnEmptyTableStartsAtOne) {
 TEST_F(DatabaseTest, CountRecordsFilters) {
     openDatabase();
     ExecuteSQL("UPDATE Drinks SET Favorite = 1 WHERE ID IN (1, 2)");
-    ExecuteSQL("UPDATE Drinks SET NonAlcoholic = 0");
-    ExecuteSQL("UPDATE Drinks SET NonAlcoholic = 1 WHERE ID = 5");
+    ClearView("NonAlcoholic");
+    StoreInView("NonAlcoholic", {5});
     SetIngredientFlags("Vodka", true, false);
     SetIngredientFlags("Orange Juice", true, true);
     struct Case { QString table, filter; double expected; } cases[] = {

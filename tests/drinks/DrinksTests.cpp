@@ -10,9 +10,7 @@
 #include "RuntimeError.h"
 #include "TestFixture.h"
 
-#include <QFile>
 #include <functional>
-#include <sys/wait.h>
 
 namespace {
 QStringList column(const QString& sql, const QVariantList& params = {}) {
@@ -100,10 +98,11 @@ TEST_F(DrinksTest, FavouriteAndShoppingListCommands) {
 TEST_F(DrinksTest, ComputedViewsListTheDrinksWhoseEveryLineIsInTheirSet) {
     for (const QString in : {"Vodka", "Orange Juice", "Tomato Juice", "Hot Sauce"})
         SetIngredientFlags(in, true, in != "Vodka");
-    // A drink the column marks but the view no longer lists is cleared.
-    ExecuteSQL("UPDATE Drinks SET CurrentStock = 0, CurrentStockNonAlcoholic = 0, NonAlcoholic = 0");
-    ExecuteSQL("UPDATE Drinks SET CurrentStock = 1, CurrentStockNonAlcoholic = 1, NonAlcoholic = 1 WHERE ID = ?",
-               {DrinkIdOf("KIR")});
+    // A drink the stored answer holds but the view no longer lists is taken out.
+    for (const char* view : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) {
+        ClearView(view);
+        StoreInView(view, {DrinkIdOf("KIR")});
+    }
     // A row whose ID cannot be read is named and left out.
     ExecuteSQL("INSERT INTO Drinks (ID, Name) VALUES (1099511627776, ?)", {EncodeText("TOO FAR")});
     ExecuteSQL("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (1099511627776, ?, '1')",
@@ -172,9 +171,10 @@ TEST_F(DrinksTest, SaveAndUpdateStoreTheRowsWholeAndRefuseATakenName) {
 }
 
 TEST_F(DrinksTest, StoredViewsReadEveryRowOrTheRowsTheirColumnMarks) {
-    ExecuteSQL("UPDATE Drinks SET Favorite = 0, NonAlcoholic = 0");
+    ExecuteSQL("UPDATE Drinks SET Favorite = 0");
     ExecuteSQL("UPDATE Drinks SET Favorite = 1 WHERE ID = ?", {DrinkIdOf("KIR")});
-    ExecuteSQL("UPDATE Drinks SET NonAlcoholic = 1 WHERE ID = ?", {DrinkIdOf("BOURBON SOUR")});
+    ClearView("NonAlcoholic");
+    StoreInView("NonAlcoholic", {DrinkIdOf("BOURBON SOUR")});
     auto names = [](const QString& flag) {
         QStringList out;
         ReadDrinkViewRows(flag, [&](const QVariant& name, const QVariant& id) {
@@ -199,9 +199,8 @@ QString resetState() {
         .arg(column("SELECT ID FROM Drinks WHERE Favorite = 1").size())
         .arg(column("SELECT ID FROM Ingredients WHERE CurrentStock = 1").size())
         .arg(column("SELECT ID FROM Ingredients WHERE ShoppingList = 1").size())
-        .arg(column("SELECT CAST(CurrentStockUpdate AS TEXT) || CAST(NonAlcoholicUpdate AS TEXT) || "
-                    "CAST(CurrentStockNonAlcoholicUpdate AS TEXT) FROM Settings")
-                 .join(','));
+        .arg(QString::number(IsDrinkListCached("CurrentStock")) + QString::number(IsDrinkListCached("NonAlcoholic")) +
+             QString::number(IsDrinkListCached("CurrentStockNonAlcoholic")));
 }
 void fillWhatResetClears() {
     SetFavorite("KIR", true);
@@ -209,7 +208,7 @@ void fillWhatResetClears() {
     SetIngredientFlags("Gin", true, false);
     SetIngredientFlags("Vodka", true, false);
     ExecuteSQL("UPDATE Ingredients SET ShoppingList = 1 WHERE Ingredient = 'Tonic Water'");
-    ExecuteSQL("UPDATE Settings SET CurrentStockUpdate = 1, NonAlcoholicUpdate = 1, CurrentStockNonAlcoholicUpdate = 1");
+    for (const char* view : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) MarkViewValid(view);
 }
 }  // namespace
 
@@ -229,49 +228,27 @@ TEST_F(DrinksTest, ResetDatabaseKilledAtAnyStepLeavesItAllOrNothing) {
     const QString after = QStringLiteral("favourites 0, stock 0, shopping 0, caches 000");
     DrinkDatabase.reset();
     const QString path = DrinkDatabasePath();
-    QFile original(path);
-    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
-    const QByteArray bytes = original.readAll();
-    original.close();
 
     int untouched = 0, reset = 0;
-    for (int step = 1;; ++step) {
-        SCOPED_TRACE(step);
-        QFile::remove(path + "-journal");
-        QFile copy(path);
-        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        copy.write(bytes);
-        copy.close();
-
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            KillShim::install(step);
-            try {
-                ConnectDatabase();
-                KillShim::armed() = true;
-                ResetDatabase();
-            } catch (...) {
-                _exit(2);
+    KillShim::EachKill(
+        path,
+        [] {
+            ConnectDatabase();
+            KillShim::armed() = true;
+            ResetDatabase();
+            return true;
+        },
+        [&](bool killed) {
+            ConnectDatabase();  // rolls back what a killed run left in its journal
+            EXPECT_EQ(column("PRAGMA integrity_check"), QStringList{"ok"});
+            const QString state = resetState();
+            EXPECT_TRUE(state == before || state == after) << state.toStdString();
+            (state == before ? untouched : reset) += 1;
+            DrinkDatabase.reset();
+            if (!killed) {
+                EXPECT_EQ(state, after);  // the run that got through
             }
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
-
-        ConnectDatabase();  // rolls back what a killed run left in its journal
-        EXPECT_EQ(column("PRAGMA integrity_check"), QStringList{"ok"});
-        const QString state = resetState();
-        EXPECT_TRUE(state == before || state == after) << state.toStdString();
-        (state == before ? untouched : reset) += 1;
-        DrinkDatabase.reset();
-        if (!killed) {
-            EXPECT_EQ(state, after);  // the run that got through
-            break;
-        }
-    }
+        });
     // Every kill before the commit left the file as it was; the commit is
     // the journal's deletion, the last step.
     EXPECT_GE(untouched, 5);
@@ -298,8 +275,8 @@ TEST_F(DrinksTest, DeleteUnusedIngredientChecksAgainAsItDeletes) {
 
 // A view's cache is marked valid only for the data it was computed from: a
 // change between the computation and the mark, by this connection or another,
-// or a connection opened again, leaves the cache invalid and the column as it
-// was; with nothing changed the column ends holding exactly the listed drinks.
+// or a connection opened again, leaves the cache invalid and the answer as it
+// was; with nothing changed the answer ends holding exactly the listed drinks.
 TEST_F(DrinksTest, ACacheIsNotMarkedValidWhenItsDataChangedSinceTheComputation) {
     const auto byAnother = [](const QString& sql) {
         Database::open(DrinkDatabasePath(), ProgramSettings::databasePassword())->executeScript(sql);
@@ -320,17 +297,17 @@ TEST_F(DrinksTest, ACacheIsNotMarkedValidWhenItsDataChangedSinceTheComputation) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         for (const QString in : {"Vodka", "Orange Juice"}) SetIngredientFlags(in, true, in != "Vodka");
-        ExecuteSQL("UPDATE Drinks SET CurrentStock = 0");
+        ClearView("CurrentStock");
         InvalidateStockCaches();
         const ComputedDrinkView view = ComputeDrinkView(2, [](const QVariant&, const QString&, const RuntimeError&) {});
         ASSERT_FALSE(view.mark.isEmpty());
         c.apply();
-        const QStringList before = column("SELECT ID FROM Drinks WHERE CurrentStock = 1");
+        const QStringList before = ViewAnswer("CurrentStock");
         EXPECT_EQ(CacheDrinkListChanges("CurrentStock", 0, view.mark, view.unmark, view.computedAt), c.marked);
         EXPECT_EQ(IsDrinkListCached("CurrentStock"), c.marked);
         QStringList marked;
         for (qint32 id : view.mark) marked << QString::number(id);
-        EXPECT_EQ(column("SELECT ID FROM Drinks WHERE CurrentStock = 1 ORDER BY ID"), c.marked ? marked : before);
+        EXPECT_EQ(ViewAnswer("CurrentStock"), c.marked ? marked : before);
         TearDown();
         SetUp();
     }

@@ -44,7 +44,7 @@ protected:
         openDatabase();
         setList("CurrentStock", {"Gin", "Vodka"});
         setList("ShoppingList", {"Bitters", "Lemon Juice"});
-        ExecuteSQL("UPDATE Settings SET CurrentStockUpdate = 1, NonAlcoholicUpdate = 1, CurrentStockNonAlcoholicUpdate = 1");
+        for (const char* view : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) MarkViewValid(view);
     }
 };
 

@@ -283,8 +283,8 @@ TEST_F(AddDrinkTest, FirstDrinkOfAnEmptyTableGetsIdOneAndNoLinesMeansNoViewFlags
     enter(dialog, "WATER", "Highball Glass", {}, "Pour.");
     dialog->cmdSave_Click();
     EXPECT_EQ(FindDrinkID("WATER"), 1);
-    for (const char* flag : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"})
-        EXPECT_EQ(drinkField(1, flag).toInt(), 0) << flag;
+    for (const char* view : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"})
+        EXPECT_FALSE(ViewAnswer(view).contains("1")) << view;
 }
 
 TEST_F(AddDrinkTest, AnotherViewIsRebuiltSoTheDrinkStaysOnlyIfItBelongs) {

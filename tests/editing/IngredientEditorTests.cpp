@@ -30,8 +30,9 @@ protected:
     }
     QString cell(int row, int column) const { return grid->item(row, column) ? grid->item(row, column)->text() : "?"; }
     static void setCaches(bool valid) {
-        for (const char* c : {"CurrentStockUpdate", "NonAlcoholicUpdate", "CurrentStockNonAlcoholicUpdate"})
-            ExecuteSQL(QString("UPDATE Settings SET %1 = %2").arg(c).arg(valid ? 1 : 0));
+        ExecuteSQL("DELETE FROM CachedViews");
+        if (valid)
+            for (const char* view : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) MarkViewValid(view);
     }
     static QString caches() {
         return QString("%1%2%3")

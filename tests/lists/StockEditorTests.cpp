@@ -16,7 +16,10 @@ void mark(const QString& col, const QStringList& names) {
     ExecuteSQL(QStringLiteral("UPDATE Ingredients SET %1 = 0").arg(col));
     for (const QString& n : names) ExecuteSQL(QStringLiteral("UPDATE Ingredients SET %1 = 1 WHERE Ingredient = ?").arg(col), {n});
 }
-void validateStockCaches() { ExecuteSQL("UPDATE Settings SET CurrentStockUpdate = 1, CurrentStockNonAlcoholicUpdate = 1"); }
+void validateStockCaches() {
+    MarkViewValid("CurrentStock");
+    MarkViewValid("CurrentStockNonAlcoholic");
+}
 bool stockCachesValid() { return IsDrinkListCached("CurrentStock") && IsDrinkListCached("CurrentStockNonAlcoholic"); }
 void click(QWidget& w, const char* button) { w.findChild<QPushButton*>(button)->click(); }
 }  // namespace

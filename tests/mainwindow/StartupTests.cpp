@@ -305,15 +305,23 @@ TEST_F(MainWindowTest, ComputedViewsOfAReadOnlyDatabaseShowTheirListWithoutCachi
         {&frmMain::mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click, "CurrentStockNonAlcoholic",
          {"ORANGE JUICE ON ICE"}},
     };
-    for (const char* readOnly : {"file", "folder"}) {
-        SCOPED_TRACE(readOnly);
+    // A file of an earlier version too, whose answers cannot be moved: its
+    // columns are not trusted, and the file is left as it was.
+    for (const QString readOnly : {"file", "folder", "older file"}) {
+        SCOPED_TRACE(readOnly.toStdString());
         openDatabase();
         SetIngredientFlags("Vodka", true, false);
         SetIngredientFlags("Orange Juice", true, true);
         SetIngredientFlags("Tomato Juice", true, true);
+        if (readOnly == "older file") {
+            ClearView("CurrentStock");
+            StoreInView("CurrentStock", {DrinkIdOf("KIR")});
+            MarkViewValid("CurrentStock");
+            ViewAnswersInDrinkColumns();
+        }
         DrinkDatabase.reset();
-        if (readOnly == std::string("file")) QFile::setPermissions(home() + "/Pourwise.dat", QFile::ReadOwner);
-        if (readOnly == std::string("folder")) QFile::setPermissions(home(), readOnlyFolder);
+        if (readOnly != "folder") QFile::setPermissions(home() + "/Pourwise.dat", QFile::ReadOwner);
+        if (readOnly == "folder") QFile::setPermissions(home(), readOnlyFolder);
         {
             WithoutFileOverride asAnyUser;
             frmMain& m = start(false);
@@ -326,6 +334,7 @@ TEST_F(MainWindowTest, ComputedViewsOfAReadOnlyDatabaseShowTheirListWithoutCachi
                     EXPECT_EQ(entries(m), v.expected);
                     EXPECT_FALSE(IsDrinkListCached(v.flag));
                 }
+            EXPECT_EQ(ViewAnswersInOwnTables(), readOnly != "older file");
             EXPECT_TRUE(MsgBoxScript::shown().isEmpty()) << MsgBoxScript::shown()[0].prompt.toStdString();
         }
         QFile::setPermissions(home(), readOnlyFolder | QFile::WriteOwner);

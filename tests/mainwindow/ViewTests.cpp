@@ -1,4 +1,5 @@
 #include "DrinkListCache.h"
+#include "Drinks.h"
 #include "HandlerGuard.h"
 #include "LetterIndex.h"
 #include "Lib.h"
@@ -120,8 +121,8 @@ TEST_F(ViewTest, ProgressMovesAndYieldsEvery500Rows) {
 
 TEST_F(ViewTest, FailedLoadLeavesTheMenusUsable) {
     frmMain& m = *main;
-    ExecuteSQL("DROP TABLE Settings");
-    MsgBoxScript::expectError("no such table: Settings");
+    ExecuteSQL("DROP TABLE CachedDrinks");
+    MsgBoxScript::expectError("no such table: CachedDrinks");
     MenuItem(m, "mnuView_SearchAllNonAlcoholicDrinks")->trigger();  // through the handler guard
     EXPECT_TRUE(MenuItem(m, "mnuExit")->isEnabled());
     EXPECT_TRUE(m.lstDrinks()->isVisibleTo(&m));
@@ -234,8 +235,11 @@ TEST_F(ViewTest, ComputedViewsListWhatTheDrinkTestsList) {
     AddDrinkIngredient(53, qint16(FindIngredientID("Tomato Juice")), "1 oz");
     ExecuteSQL("INSERT INTO Ingredients (ID, Ingredient, CurrentStock, NonAlcohol) VALUES (500000000, 'Huge', 1, 1)");
     AddManyDrinks(520, "BULK", "Orange Juice");  // past the first yield
-    // Stale flags everywhere: the views must clear them as well as set them.
-    ExecuteSQL("UPDATE Drinks SET CurrentStock = 1, NonAlcoholic = 1, CurrentStockNonAlcoholic = 1 WHERE ID % 2 = 0");
+    // Stale answers everywhere: the views must take drinks out as well as add them.
+    QList<qint32> even;
+    for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID FROM Drinks WHERE ID % 2 = 0"); !rs->eof(); rs->moveNext())
+        even << CLng(rs->field(0));
+    for (const char* view : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) StoreInView(view, even);
 
     struct Case {
         void (frmMain::*handler)();
@@ -262,9 +266,8 @@ TEST_F(ViewTest, ComputedViewsListWhatTheDrinkTestsList) {
         ASSERT_FALSE(yields.isEmpty());
         EXPECT_EQ(yields.first(), 500);  // the 500th candidate, then the cache write's
         const char* flag = c.view == 2 ? "CurrentStock" : c.view == 3 ? "NonAlcoholic" : "CurrentStockNonAlcoholic";
-        RecordsetPtr rs = OpenReadOnlyRecordset(QString("SELECT Name FROM Drinks WHERE %1=1").arg(flag));
         QStringList cached;
-        for (; !rs->eof(); rs->moveNext()) cached << DecodeText(rs->field(0));
+        for (const QString& id : ViewAnswer(flag)) cached << DecodeText(ReadDrinkById(id.toInt())->name);
         SortNoCase(cached);
         EXPECT_EQ(cached, expected);
     }

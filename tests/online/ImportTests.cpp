@@ -72,8 +72,7 @@ TEST_F(ImportTest, StoresNewDrinksWithTheirLinesIngredientsAndFlags) {
     EXPECT_TRUE(value("SELECT Amount FROM DrinkInfo WHERE DrinkID=? AND IngID=?", {id, FindIngredientID("Soda Nova")}).isNull());
 
     // No lines: no flags. All-non-alcoholic lines: the flag is computed.
-    EXPECT_EQ(count("SELECT NonAlcoholic + CurrentStock + CurrentStockNonAlcoholic FROM Drinks WHERE Name=?",
-                    {EncodeText("EMPTY ONE")}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CachedDrinks WHERE DrinkID=?", {FindDrinkID("EMPTY ONE")}), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DrinkInfo WHERE DrinkID=?", {FindDrinkID("EMPTY ONE")}), 0);
     SetIngredientFlags("Orange Juice", true, true);
     SetIngredientFlags("Tonic Water", true, true);
@@ -86,9 +85,11 @@ TEST_F(ImportTest, StoresNewDrinksWithTheirLinesIngredientsAndFlags) {
     struct Flags { const char* drink; QString flags; } flags[] = {
         {"SOFT", "1 1 1"}, {"SOFT WITH RUM", "0 0 0"}, {"TONIC AND GIN", "0 1 0"}, {"SPARKLING", "1 0 0"}};
     for (const Flags& f : flags) {
-        RecordsetPtr rs = OpenReadOnlyRecordset("SELECT NonAlcoholic, CurrentStock, CurrentStockNonAlcoholic FROM Drinks "
-                                                "WHERE Name=?", {EncodeText(f.drink)});
-        EXPECT_EQ(QStringList({CStr(CLng(rs->field(0))), CStr(CLng(rs->field(1))), CStr(CLng(rs->field(2)))}).join(' '), f.flags) << f.drink;
+        const QString id = QString::number(FindDrinkID(f.drink));
+        QStringList in;
+        for (const char* view : {"NonAlcoholic", "CurrentStock", "CurrentStockNonAlcoholic"})
+            in << (ViewAnswer(view).contains(id) ? "1" : "0");
+        EXPECT_EQ(in.join(' '), f.flags) << f.drink;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <stdexcept>
 
 void PourwiseTest::SetUp() {
     home_ = std::make_unique<QTemporaryDir>();
@@ -57,4 +58,54 @@ INSERT INTO DrinkInfoNarrow (rowid, DrinkID, IngID, Amount) SELECT rowid, DrinkI
 DROP TABLE DrinkInfo;
 ALTER TABLE DrinkInfoNarrow RENAME TO DrinkInfo;
 CREATE INDEX DrinkInfoDrinkID ON DrinkInfo(DrinkID);)");
+}
+
+namespace {
+int viewCodeOf(const QString& view) {
+    if (view == "CurrentStock") return 2;
+    if (view == "NonAlcoholic") return 3;
+    if (view == "CurrentStockNonAlcoholic") return 4;
+    throw std::invalid_argument("no such view: " + view.toStdString());
+}
+}  // namespace
+
+void StoreInView(const QString& view, const QList<qint32>& drinkIds) {
+    for (qint32 id : drinkIds)
+        ExecuteSQL("INSERT OR IGNORE INTO CachedDrinks (ViewCode, DrinkID) VALUES (?, ?)", {viewCodeOf(view), id});
+}
+
+void ClearView(const QString& view) { ExecuteSQL("DELETE FROM CachedDrinks WHERE ViewCode = ?", {viewCodeOf(view)}); }
+
+void MarkViewValid(const QString& view) {
+    ExecuteSQL("INSERT OR IGNORE INTO CachedViews (ViewCode) VALUES (?)", {viewCodeOf(view)});
+}
+
+QStringList ViewAnswer(const QString& view) {
+    QStringList ids;
+    RecordsetPtr rs = OpenReadOnlyRecordset("SELECT DrinkID FROM CachedDrinks WHERE ViewCode = ? ORDER BY DrinkID",
+                                            {viewCodeOf(view)});
+    for (; !rs->eof(); rs->moveNext()) ids << rs->field(0).toString();
+    return ids;
+}
+
+void ViewAnswersInDrinkColumns() {
+    QStringList triggers;
+    for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT name FROM sqlite_master WHERE type = 'trigger'"); !rs->eof();
+         rs->moveNext())
+        triggers << rs->field(0).toString();
+    for (const QString& t : triggers) DrinkDatabase->executeScript("DROP TRIGGER " + t);
+    DrinkDatabase->executeScript(R"(
+UPDATE Drinks SET
+  CurrentStock = ID IN (SELECT DrinkID FROM CachedDrinks WHERE ViewCode = 2),
+  NonAlcoholic = ID IN (SELECT DrinkID FROM CachedDrinks WHERE ViewCode = 3),
+  CurrentStockNonAlcoholic = ID IN (SELECT DrinkID FROM CachedDrinks WHERE ViewCode = 4);
+UPDATE Settings SET
+  CurrentStockUpdate = 2 IN (SELECT ViewCode FROM CachedViews),
+  NonAlcoholicUpdate = 3 IN (SELECT ViewCode FROM CachedViews),
+  CurrentStockNonAlcoholicUpdate = 4 IN (SELECT ViewCode FROM CachedViews);
+DROP TABLE CachedDrinks;
+DROP TABLE CachedViews;
+CREATE INDEX DrinksCurrentStock ON Drinks(CurrentStock) WHERE CurrentStock=1;
+CREATE INDEX DrinksNonAlcoholic ON Drinks(NonAlcoholic) WHERE NonAlcoholic=1;
+CREATE INDEX DrinksCurrentStockNonAlcoholic ON Drinks(CurrentStockNonAlcoholic) WHERE CurrentStockNonAlcoholic=1;)");
 }

@@ -1,8 +1,15 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
 
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // A file layer under the database engine that ends this process with
@@ -109,5 +116,43 @@ inline void install(int at) {
     vfs.xSleep = xSleep;
     vfs.xCurrentTime = xCurrentTime;
     sqlite3_vfs_register(&vfs, 1);
+}
+
+// Runs `run` in a child process on a fresh copy of the database file at
+// `path` as it is now (no connection may hold it open), killed at its first, second, ... change on disk, until a
+// run gets through. `run` returns whether it did what it should (the child
+// ends with 0, else 2); `check` is called after each run, once the child
+// has ended, with whether it was killed.
+inline void EachKill(const QString& path, const std::function<bool()>& run, const std::function<void(bool killed)>& check) {
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    for (int at = 1;; ++at) {
+        SCOPED_TRACE(at);
+        QFile::remove(path + "-journal");
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(bytes);
+        copy.close();
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            install(at);
+            bool ok = false;
+            try {
+                ok = run();
+            } catch (...) {
+            }
+            _exit(ok ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+        check(killed);
+        if (!killed) return;
+    }
 }
 }  // namespace KillShim
