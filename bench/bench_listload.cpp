@@ -164,17 +164,42 @@ BENCHMARK(BM_ShowAllDrinks_AfterRename)->Unit(benchmark::kMillisecond)->Iteratio
 // The rows a computed view reads with its cache invalid: the recipe lines'
 // drinks and ingredients, the drinks its column marks, every drink's ID and
 // name, and the view's ingredients.
+int viewCodeOf(const char* column) {
+    const QString c = QLatin1String(column);
+    return c == "CurrentStock" ? 2 : c == "NonAlcoholic" ? 3 : 4;
+}
+
 std::vector<Query> computedReads(const char* column) {
     return {{QStringLiteral("SELECT count(ID) FROM Ingredients WHERE CurrentStock=1 OR NonAlcohol=1"), {}},
             {QStringLiteral("SELECT count(DrinkID), count(IngID) FROM DrinkInfo"), {}},
-            {QStringLiteral("SELECT count(ID) FROM Drinks WHERE %1=1").arg(QLatin1String(column)), {}},
+            {QStringLiteral("SELECT count(DrinkID) FROM CachedDrinks WHERE ViewCode=?"), {viewCodeOf(column)}},
             {QStringLiteral("SELECT count(ID), count(Name) FROM Drinks"), {}}};
 }
 
+// The engine's floor of storing a view's answer from nothing (`write_floor_ms`):
+// the drinks it lists added in one transaction and committed, as its cache
+// write after a stock change that adds them all.
+void reportWriteFloor(benchmark::State& state, int code) {
+    ExecuteSQL(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS Answer (ID INTEGER PRIMARY KEY)"));
+    ExecuteSQL(QStringLiteral("DELETE FROM temp.Answer"));
+    ExecuteSQL(QStringLiteral("INSERT INTO temp.Answer SELECT DrinkID FROM CachedDrinks WHERE ViewCode=?"), {code});
+    std::vector<double> ms;
+    for (int pass = 0; pass < 5; ++pass) {
+        ExecuteSQL(QStringLiteral("DELETE FROM CachedDrinks WHERE ViewCode=?"), {code});
+        const auto start = std::chrono::steady_clock::now();
+        Transaction tx(DrinkDatabase);
+        ExecuteSQL(QStringLiteral("INSERT INTO CachedDrinks (ViewCode, DrinkID) SELECT ?, ID FROM temp.Answer"), {code});
+        tx.commit();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + 2, ms.end());
+    state.counters["write_floor_ms"] = ms[2];
+}
+
 // A computed view as its first load after start-up: its cache invalid. With
-// argument 0 its column holds what the last run wrote (as after a stock change
-// that changed no drink); with 1 the column is cleared first, as in a new
-// database, so that every listed drink's row is written.
+// argument 0 its answer holds what the last run wrote (as after a stock change
+// that changed no drink); with 1 the answer is emptied first, as in a new
+// database or after a stock change that adds every listed drink.
 void computedView(benchmark::State& state, void (frmMain::*handler)(), const char* column) {
     frmMain& m = mainWindow();
     // Untimed: the column then holds this view's own listing.
@@ -187,12 +212,13 @@ void computedView(benchmark::State& state, void (frmMain::*handler)(), const cha
         state.PauseTiming();
         InvalidateStockCaches();
         InvalidateNonAlcoholicCaches();
-        if (state.range(0) == 1) ExecuteSQL(QStringLiteral("UPDATE Drinks SET %1 = 0").arg(QLatin1String(column)));
+        if (state.range(0) == 1) ExecuteSQL(QStringLiteral("DELETE FROM CachedDrinks WHERE ViewCode=?"), {viewCodeOf(column)});
         state.ResumeTiming();
         (m.*handler)();
     }
     state.counters["listed"] = m.lstDrinks()->ListCount();
     reportFloor(state, computedReads(column));
+    if (state.range(0) == 1) reportWriteFloor(state, viewCodeOf(column));
 }
 
 void BM_ComputedView2_Stock(benchmark::State& state) {
@@ -223,9 +249,9 @@ void cachedView(benchmark::State& state, void (frmMain::*handler)(), const char*
         for (auto _ : state) (m.*handler)();
     }
     state.counters["listed"] = m.lstDrinks()->ListCount();
-    const QString col = QLatin1String(column);
-    reportFloor(state, {{"SELECT count(*) FROM Drinks WHERE " + col + "=1", {}},
-                        {"SELECT count(Name), count(ID) FROM Drinks WHERE " + col + "=1", {}}});
+    const QString listed = QStringLiteral(" FROM Drinks WHERE ID IN (SELECT DrinkID FROM CachedDrinks WHERE ViewCode=?)");
+    reportFloor(state, {{QStringLiteral("SELECT count(*) FROM CachedDrinks WHERE ViewCode=?"), {viewCodeOf(column)}},
+                        {"SELECT count(Name), count(ID)" + listed, {viewCodeOf(column)}}});
 }
 void BM_CachedView2_Stock(benchmark::State& state) {
     cachedView(state, &frmMain::mnuView_SearchDrinksAvailableWithCurrentStock_Click, "CurrentStock");
