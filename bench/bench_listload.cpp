@@ -395,6 +395,44 @@ void BM_ViewSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewSwitch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The first start on a file of an earlier version, whose computed views keep
+// their answers in columns of Drinks (all three valid, view 2 listing a
+// quarter of the drinks): the database opened, its answers moved to their
+// own tables. Once per file.
+void BM_OpenOlderFile(benchmark::State& state) {
+    frmMain& m = mainWindow();
+    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET CurrentStock = CASE WHEN ID % 10 < 7 THEN 1 ELSE 0 END"));
+    InvalidateStockCaches();
+    m.mnuView_SearchDrinksAvailableWithCurrentStock_Click();
+    m.mnuView_SearchAllNonAlcoholicDrinks_Click();
+    m.mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QStringList triggers;
+        for (RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger'"));
+             !rs->eof(); rs->moveNext())
+            triggers << rs->field(0).toString();
+        for (const QString& t : triggers) DrinkDatabase->executeScript("DROP TRIGGER " + t);
+        DrinkDatabase->executeScript(QStringLiteral(R"(
+UPDATE Drinks SET CurrentStock = ID IN (SELECT DrinkID FROM CachedDrinks WHERE ViewCode = 2),
+  NonAlcoholic = ID IN (SELECT DrinkID FROM CachedDrinks WHERE ViewCode = 3),
+  CurrentStockNonAlcoholic = ID IN (SELECT DrinkID FROM CachedDrinks WHERE ViewCode = 4);
+UPDATE Settings SET CurrentStockUpdate = 1, NonAlcoholicUpdate = 1, CurrentStockNonAlcoholicUpdate = 1;
+DROP TABLE CachedDrinks;
+DROP TABLE CachedViews;
+CREATE INDEX DrinksCurrentStock ON Drinks(CurrentStock) WHERE CurrentStock=1;
+CREATE INDEX DrinksNonAlcoholic ON Drinks(NonAlcoholic) WHERE NonAlcoholic=1;
+CREATE INDEX DrinksCurrentStockNonAlcoholic ON Drinks(CurrentStockNonAlcoholic) WHERE CurrentStockNonAlcoholic=1;)"));
+        DrinkDatabase.reset();
+        state.ResumeTiming();
+        OpenDrinkDatabase();
+    }
+    state.counters["moved"] = double(CountCachedDrinks(QStringLiteral("CurrentStock")));
+    ExecuteSQL(QStringLiteral("UPDATE Ingredients SET CurrentStock = CASE WHEN ID % 10 < 3 THEN 1 ELSE 0 END"));
+    InvalidateStockCaches();
+}
+BENCHMARK(BM_OpenOlderFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Resident memory once every view and a Find have run (the runs above).
 void BM_MemoryAfterEveryView(benchmark::State& state) {
     frmMain& m = mainWindow();
