@@ -434,6 +434,28 @@ std::optional<qint64> Recordset::integer(int index) const {
     return sqlite3_column_int64(stmt_.get(), index);
 }
 
+Recordset::RowKinds Recordset::integers(qint64* values, int count) const {
+    if (eof_ || !stmt_.get()) throw RuntimeError(Err::NoCurrentRecord);
+    if (count < 0 || count > columns_ || count > 32) throw RuntimeError(Err::ItemNotFound);
+    sqlite3_stmt* st = stmt_.get();
+    RowKinds kinds;
+    for (int i = 0; i < count; ++i) {
+        // One look-up of the column a value, where asking its type and then
+        // its integer would make two; only this thread uses the connection.
+        sqlite3_value* v = sqlite3_column_value(st, i);
+        values[i] = 0;
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            values[i] = sqlite3_value_int64(v);
+            kinds.integers |= 1u << i;
+            break;
+        case SQLITE_NULL: kinds.nulls |= 1u << i; break;
+        default: break;
+        }
+    }
+    return kinds;
+}
+
 QVariant Recordset::field(int index) const {
     sqlite3_stmt* st = stmt_.get();
     switch (columnType(index)) {

@@ -132,6 +132,15 @@ public:
     // value is null, and an integer value (nullopt for any other kind).
     bool isNull(int index) const;
     std::optional<qint64> integer(int index) const;
+    // The same for the first `count` columns (at most 32) of the row at
+    // once, for scans of whole numbers: one call a row. A column holding an
+    // integer sets its bit in `integers` and its value in values[i]; a null
+    // one sets its bit in `nulls`; any other value (real, text, blob) sets
+    // neither and is read with field(). Unset values are 0.
+    struct RowKinds {
+        quint32 integers = 0, nulls = 0;
+    };
+    RowKinds integers(qint64* values, int count) const;
     QVariant operator[](int index) const { return field(index); }
     QVariant operator[](const QString& name) const { return field(name); }
     void close();

@@ -96,33 +96,57 @@ IngredientIds ReadIngredientIds(bool StockOnly, bool StockAndNonAlcohol) {
 
 // The engine reads the lines from the ingredient index, which holds both
 // columns: far fewer pages than the table, in ingredient order. Each line is
-// kept as its drink and two bits, then summed per drink: in a table by drink
-// ID where the IDs are dense, as the program numbers drinks, else by sorting.
-std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const IngredientIds& counted) {
-    struct Line {
-        qint32 drinkId;
-        bool in, counted;
-    };
-    std::vector<Line> lines;
+// summed into its drink's entry at once where the drinks are numbered close
+// together (the table's key gives their range without a scan); any other
+// line is kept as its drink and two bits, then summed by sorting.
+RecipeLineCovers CoverRecipeLines(const IngredientIds& set, const IngredientIds& counted) {
+    RecipeLineCovers covers;
+    qint64 lineCount = 0;
     {
         // Lines are numbered as they are added: the last number is about
         // their count, read without a scan (capped against a stray number).
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT max(rowid) FROM DrinkInfo"));
-        const qint64 last = rs->eof() ? 0 : rs->integer(0).value_or(0);
+        lineCount = std::clamp<qint64>(rs->eof() ? 0 : rs->integer(0).value_or(0), 0, qint64(1) << 24);
         rs->close();
-        lines.reserve(size_t(std::clamp<qint64>(last, 0, qint64(1) << 24)));
     }
-    qint32 low = std::numeric_limits<qint32>::max(), high = std::numeric_limits<qint32>::min();
     {
-        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
-        for (; !rs->eof(); rs->moveNext()) {
-            // Whole numbers by the column's type: no general conversion per line.
+        // Two look-ups of the key, each one step down its index.
+        RecordsetPtr rs =
+            OpenReadOnlyRecordset(QStringLiteral("SELECT (SELECT min(ID) FROM Drinks), (SELECT max(ID) FROM Drinks)"));
+        qint64 range[2];
+        if (!rs->eof() && rs->integers(range, 2).integers == 3 && range[0] >= std::numeric_limits<qint32>::min() &&
+            range[1] <= std::numeric_limits<qint32>::max() && range[0] <= range[1] &&
+            denseIds(range[1] - range[0] + 1, size_t(lineCount))) {
+            covers.base_ = qint32(range[0]);
+            covers.byId_.assign(size_t(range[1] - range[0] + 1), 0);
+        }
+        rs->close();
+    }
+
+    struct Line {
+        qint32 drinkId;
+        bool in, counted;
+    };
+    std::vector<Line> rest;
+    quint8* const byId = covers.byId_.data();
+    const quint64 tableSize = covers.byId_.size();
+    const qint64 base = covers.base_;
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
+    for (; !rs->eof(); rs->moveNext()) {
+        qint64 value[2];
+        const Recordset::RowKinds kinds = rs->integers(value, 2);
+        qint32 drinkId;
+        bool in, isCounted;
+        if (kinds.integers == 3 && qint32(value[0]) == value[0]) {
+            drinkId = qint32(value[0]);
+            in = set.contains(value[1]);
+            isCounted = counted.contains(value[1]);
+        } else {
             // A drink ID beyond 32 bits names no drink.
-            qint32 drinkId;
-            if (const std::optional<qint64> n = rs->integer(0)) {
-                if (qint32(*n) != *n) continue;
-                drinkId = qint32(*n);
-            } else if (rs->isNull(0)) {
+            if (kinds.integers & 1) {
+                if (qint32(value[0]) != value[0]) continue;
+                drinkId = qint32(value[0]);
+            } else if (kinds.nulls & 1) {
                 continue;  // a line of no drink
             } else {
                 try {
@@ -132,48 +156,39 @@ std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const Ingredie
                 }
             }
             // An ingredient ID that cannot be read is in no set, as a missing one.
-            const std::optional<qint64> ing = rs->integer(1);
-            bool null = !ing && rs->isNull(1);
-            qint64 ingId = 0;
-            if (ing) {
-                ingId = *ing;
-            } else if (!null) {
+            bool null = kinds.nulls & 2;
+            qint64 ingId = value[1];
+            if (!(kinds.integers & 2) && !null) {
                 try {
                     ingId = CLng(rs->field(1));
                 } catch (const RuntimeError&) {
                     null = true;
                 }
             }
-            lines.push_back({drinkId, !null && set.contains(ingId), !null && counted.contains(ingId)});
-            low = std::min(low, drinkId);
-            high = std::max(high, drinkId);
+            in = !null && set.contains(ingId);
+            isCounted = !null && counted.contains(ingId);
         }
-        rs->close();
+        const quint64 at = quint64(qint64(drinkId) - base);
+        if (at < tableSize) {
+            quint8& b = byId[at];
+            b |= in ? RecipeLineCovers::kIn : RecipeLineCovers::kOut;
+            if (isCounted) {
+                if ((b >> RecipeLineCovers::kCountShift) < RecipeLineCovers::kCountMax)
+                    b += 1 << RecipeLineCovers::kCountShift;
+                else
+                    ++covers.moreCounted_[drinkId];
+            }
+        } else {
+            rest.push_back({drinkId, in, isCounted});
+        }
     }
-    std::vector<LineCover> covers;
-    if (lines.empty()) return covers;
+    rs->close();
 
-    const qint64 span = qint64(high) - low + 1;
-    if (denseIds(span, lines.size())) {
-        struct Sum {
-            qint32 lines = 0, in = 0, counted = 0;
-        };
-        std::vector<Sum> sums(static_cast<size_t>(span));
-        for (const Line& l : lines) {
-            Sum& sum = sums[size_t(qint64(l.drinkId) - low)];
-            ++sum.lines;
-            sum.in += l.in;
-            sum.counted += l.counted;
-        }
-        for (size_t i = 0; i < sums.size(); ++i)
-            if (const Sum& sum = sums[i]; sum.lines > 0)
-                covers.push_back({qint32(low + qint64(i)), sum.in > 0, sum.in == sum.lines, sum.counted});
-        return covers;
-    }
-    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.drinkId < b.drinkId; });
-    for (const Line& l : lines) {
-        if (covers.empty() || covers.back().drinkId != l.drinkId) covers.push_back({l.drinkId, false, true, 0});
-        LineCover& c = covers.back();
+    std::sort(rest.begin(), rest.end(), [](const Line& a, const Line& b) { return a.drinkId < b.drinkId; });
+    for (const Line& l : rest) {
+        if (covers.sorted_.empty() || covers.sorted_.back().drinkId != l.drinkId)
+            covers.sorted_.push_back({l.drinkId, false, true, 0});
+        LineCover& c = covers.sorted_.back();
         c.any = c.any || l.in;
         c.all = c.all && l.in;
         c.counted += l.counted;
@@ -181,17 +196,27 @@ std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const Ingredie
     return covers;
 }
 
-const LineCover* FindCover(const std::vector<LineCover>& covers, qint32 drinkId) {
-    const auto at = std::lower_bound(covers.begin(), covers.end(), drinkId,
+std::optional<LineCover> RecipeLineCovers::findSorted(qint32 drinkId) const {
+    const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), drinkId,
                                      [](const LineCover& c, qint32 id) { return c.drinkId < id; });
-    return at != covers.end() && at->drinkId == drinkId ? &*at : nullptr;
+    if (at != sorted_.end() && at->drinkId == drinkId) return *at;
+    return std::nullopt;
 }
 
 IdPositions::IdPositions(std::vector<qint32> sortedIds) : ids_(std::move(sortedIds)) {
     if (ids_.empty()) return;
     const qint64 span = qint64(ids_.back()) - ids_.front() + 1;
-    if (!denseIds(span, ids_.size())) return;
     base_ = ids_.front();
+    // A bit each over up to a million IDs (128 KB) answers contains() at
+    // once: searching by halves for every drink mispredicts a branch a step.
+    if (span <= 64 * qint64(ids_.size()) + (qint64(1) << 20)) {
+        bits_.assign(size_t((span + 63) / 64), 0);
+        for (const qint32 id : ids_) {
+            const quint64 at = quint64(qint64(id) - base_);
+            bits_[at / 64] |= quint64(1) << (at % 64);
+        }
+    }
+    if (!denseIds(span, ids_.size())) return;
     dense_.assign(size_t(span), -1);
     for (size_t i = 0; i < ids_.size(); ++i) dense_[size_t(qint64(ids_[i]) - base_)] = qint32(i);
 }

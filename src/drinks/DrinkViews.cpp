@@ -73,7 +73,7 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
     // Views 2 and 4 size the bar by the recipe lines whose ingredient is in
     // stock, of drinks that have a name.
     const bool countStockLines = viewCode == 2 || (viewCode == 4 && !fromNonAlcoholic);
-    const std::vector<LineCover> covers =
+    const RecipeLineCovers covers =
         CoverRecipeLines(set, countStockLines ? (viewCode == 2 ? set : ReadIngredientIds(true, false)) : IngredientIds());
 
     // The drinks the column marks now, and for view 4 the cached
@@ -81,10 +81,6 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
     const IdPositions flagged(readIds("SELECT ID FROM Drinks WHERE " + flag + "=1"));
     const IdPositions nonAlcoholic(fromNonAlcoholic ? readIds(QStringLiteral("SELECT ID FROM Drinks WHERE NonAlcoholic=1"))
                                                     : std::vector<qint32>());
-    std::vector<qint32> coverIds;
-    coverIds.reserve(covers.size());
-    for (const LineCover& c : covers) coverIds.push_back(c.drinkId);
-    const IdPositions coverAt(std::move(coverIds));
 
     // One pass over every drink's ID and name, which the name index holds
     // without the table: the candidates, the bar's size, and which rows of
@@ -94,19 +90,23 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
     {
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID, Name FROM Drinks"));
         for (; !rs->eof(); rs->moveNext()) {
-            qint32 id = 0;
-            try {
-                id = wholeNumber(*rs, 0);
-            } catch (const RuntimeError& e) {
-                unreadable(rs->field(0), QStringLiteral("its ID cannot be read"), e);
-                continue;
+            // The ID and whether the name is null in one read of the row.
+            qint64 value[2];
+            const Recordset::RowKinds kinds = rs->integers(value, 2);
+            qint32 id = qint32(value[0]);
+            if (!(kinds.integers & 1) || id != value[0]) {
+                try {
+                    id = wholeNumber(*rs, 0);
+                } catch (const RuntimeError& e) {
+                    unreadable(rs->field(0), QStringLiteral("its ID cannot be read"), e);
+                    continue;
+                }
             }
-            const qsizetype at = coverAt.find(id);
-            const LineCover* cover = at >= 0 ? &covers[size_t(at)] : nullptr;
+            const std::optional<LineCover> cover = covers.find(id);
             const bool candidate = fromNonAlcoholic ? nonAlcoholic.contains(id) : cover && cover->any;
             if (viewCode == 3 || (fromNonAlcoholic && candidate))
                 ++view.expected;  // every drink, or every cached non-alcoholic one
-            else if (!fromNonAlcoholic && cover && !rs->isNull(1))
+            else if (!fromNonAlcoholic && cover && !(kinds.nulls & 2))
                 view.expected += cover->counted;
             const bool isListed = candidate && cover && cover->all;
             if (candidate) ++view.candidates;

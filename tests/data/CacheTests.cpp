@@ -161,7 +161,7 @@ TEST_F(CacheTest, RecipeLineCoverAgreesWithTheDrinkTests) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.candidates);
             const auto set = BuildIngredientSet(c.stockOnly, c.stockAndNonAlcohol);
-            const std::vector<LineCover> covers =
+            const RecipeLineCovers covers =
                 CoverRecipeLines(ReadIngredientIds(c.stockOnly, c.stockAndNonAlcohol), ReadIngredientIds(true, false));
             QSet<qint32> candidates;
             for (RecordsetPtr rs = OpenReadOnlyRecordset(join + c.candidates); !rs->eof(); rs->moveNext())
@@ -169,18 +169,18 @@ TEST_F(CacheTest, RecipeLineCoverAgreesWithTheDrinkTests) {
             for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID FROM Drinks"); !rs->eof(); rs->moveNext()) {
                 const qint32 id = CLng(rs->field(0));
                 SCOPED_TRACE(id);
-                const LineCover* cover = FindCover(covers, id);
+                const std::optional<LineCover> cover = covers.find(id);
                 EXPECT_EQ(cover && cover->all, c.test(id, *set));
                 EXPECT_EQ(cover && cover->any, candidates.contains(id));
             }
         }
     }
     // Lines in stock are counted per drink, whatever the tested set.
-    const std::vector<LineCover> covers = CoverRecipeLines(ReadIngredientIds(false, false), ReadIngredientIds(true, false));
-    EXPECT_EQ(FindCover(covers, 52)->counted, 1);
-    EXPECT_EQ(FindCover(covers, 53)->counted, 1);
-    EXPECT_EQ(FindCover(covers, 50000)->counted, 1);
-    EXPECT_EQ(FindCover(covers, 50), nullptr);
+    const RecipeLineCovers covers = CoverRecipeLines(ReadIngredientIds(false, false), ReadIngredientIds(true, false));
+    EXPECT_EQ(covers.find(52)->counted, 1);
+    EXPECT_EQ(covers.find(53)->counted, 1);
+    EXPECT_EQ(covers.find(50000)->counted, 1);
+    EXPECT_FALSE(covers.find(50));
 }
 
 // Dense IDs are looked up in a table, sparse ones by halves: both answer alike.
