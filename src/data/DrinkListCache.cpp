@@ -89,7 +89,10 @@ void IngredientIds::insert(qint64 id) {
 IngredientIds ReadIngredientIds(bool StockOnly, bool StockAndNonAlcohol) {
     IngredientIds ids;
     RecordsetPtr rs = OpenReadOnlyRecordset(ingredientQuery(StockOnly, StockAndNonAlcohol));
-    for (; !rs->eof(); rs->moveNext()) ids.insert(rs->field(0).toLongLong());
+    for (; !rs->eof(); rs->moveNext()) {
+        qint64 id;
+        ids.insert(rs->integers(&id, 1) ? id : rs->field(0).toLongLong());
+    }
     rs->close();
     return ids;
 }
@@ -114,7 +117,7 @@ RecipeLineCovers CoverRecipeLines(const IngredientIds& set, const IngredientIds&
         RecordsetPtr rs =
             OpenReadOnlyRecordset(QStringLiteral("SELECT (SELECT min(ID) FROM Drinks), (SELECT max(ID) FROM Drinks)"));
         qint64 range[2];
-        if (!rs->eof() && rs->integers(range, 2).integers == 3 && range[0] >= std::numeric_limits<qint32>::min() &&
+        if (!rs->eof() && rs->integers(range, 2) == 3 && range[0] >= std::numeric_limits<qint32>::min() &&
             range[1] <= std::numeric_limits<qint32>::max() && range[0] <= range[1] &&
             denseIds(range[1] - range[0] + 1, size_t(lineCount))) {
             covers.base_ = qint32(range[0]);
@@ -131,56 +134,61 @@ RecipeLineCovers CoverRecipeLines(const IngredientIds& set, const IngredientIds&
     quint8* const byId = covers.byId_.data();
     const quint64 tableSize = covers.byId_.size();
     const qint64 base = covers.base_;
-    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
-    for (; !rs->eof(); rs->moveNext()) {
-        qint64 value[2];
-        const Recordset::RowKinds kinds = rs->integers(value, 2);
-        qint32 drinkId;
-        bool in, isCounted;
-        if (kinds.integers == 3 && qint32(value[0]) == value[0]) {
-            drinkId = qint32(value[0]);
-            in = set.contains(value[1]);
-            isCounted = counted.contains(value[1]);
-        } else {
-            // A drink ID beyond 32 bits names no drink.
-            if (kinds.integers & 1) {
-                if (qint32(value[0]) != value[0]) continue;
-                drinkId = qint32(value[0]);
-            } else if (kinds.nulls & 1) {
-                continue;  // a line of no drink
-            } else {
-                try {
-                    drinkId = CLng(rs->field(0));
-                } catch (const RuntimeError&) {
-                    continue;  // no drink ID can be read from it: a line of no drink
-                }
-            }
-            // An ingredient ID that cannot be read is in no set, as a missing one.
-            bool null = kinds.nulls & 2;
-            qint64 ingId = value[1];
-            if (!(kinds.integers & 2) && !null) {
-                try {
-                    ingId = CLng(rs->field(1));
-                } catch (const RuntimeError&) {
-                    null = true;
-                }
-            }
-            in = !null && set.contains(ingId);
-            isCounted = !null && counted.contains(ingId);
-        }
+    const auto add = [&](qint32 drinkId, bool in, bool isCounted) {
         const quint64 at = quint64(qint64(drinkId) - base);
-        if (at < tableSize) {
-            quint8& b = byId[at];
-            b |= in ? RecipeLineCovers::kIn : RecipeLineCovers::kOut;
-            if (isCounted) {
-                if ((b >> RecipeLineCovers::kCountShift) < RecipeLineCovers::kCountMax)
-                    b += 1 << RecipeLineCovers::kCountShift;
-                else
-                    ++covers.moreCounted_[drinkId];
-            }
-        } else {
+        if (at >= tableSize) {
             rest.push_back({drinkId, in, isCounted});
+            return;
         }
+        quint8& b = byId[at];
+        b |= in ? RecipeLineCovers::kIn : RecipeLineCovers::kOut;
+        if (isCounted) {
+            if ((b >> RecipeLineCovers::kCountShift) < RecipeLineCovers::kCountMax)
+                b += 1 << RecipeLineCovers::kCountShift;
+            else
+                ++covers.moreCounted_[drinkId];
+        }
+    };
+    // A line holding anything but two whole numbers, read as the program
+    // reads a value; nullopt for a line of no drink.
+    const auto oddLine = [&](const Recordset& r) -> std::optional<Line> {
+        qint32 drinkId;
+        if (const std::optional<qint64> d = r.integer(0)) {
+            if (qint32(*d) != *d) return std::nullopt;  // a drink ID beyond 32 bits names no drink
+            drinkId = qint32(*d);
+        } else if (r.isNull(0)) {
+            return std::nullopt;
+        } else {
+            try {
+                drinkId = CLng(r.field(0));
+            } catch (const RuntimeError&) {
+                return std::nullopt;  // no drink ID can be read from it
+            }
+        }
+        // An ingredient ID that cannot be read is in no set, as a missing one.
+        std::optional<qint64> ingId = r.integer(1);
+        if (!ingId && !r.isNull(1)) {
+            try {
+                ingId = CLng(r.field(1));
+            } catch (const RuntimeError&) {
+            }
+        }
+        return Line{drinkId, ingId && set.contains(*ingId), ingId && counted.contains(*ingId)};
+    };
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
+    constexpr qsizetype kBatch = 256;
+    qint64 batch[2 * kBatch];
+    while (!rs->eof()) {
+        // Lines whose drink and ingredient are whole numbers, a batch at a time.
+        const qsizetype n = rs->integerRows(batch, 2, kBatch);
+        for (qsizetype i = 0; i < n; ++i) {
+            const qint64 drinkId = batch[2 * i], ingId = batch[2 * i + 1];
+            if (qint32(drinkId) != drinkId) continue;  // a drink ID beyond 32 bits names no drink
+            add(qint32(drinkId), set.contains(ingId), counted.contains(ingId));
+        }
+        if (n == kBatch || rs->eof()) continue;
+        if (const std::optional<Line> line = oddLine(*rs)) add(line->drinkId, line->in, line->counted);
+        rs->moveNext();
     }
     rs->close();
 

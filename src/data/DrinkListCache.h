@@ -27,8 +27,8 @@ class IngredientIds {
 public:
     void insert(qint64 id);
     bool contains(qint64 id) const {
-        if (id >= -32768 && id <= 32767) return small_.test(size_t(id + 32768));
-        return std::binary_search(large_.begin(), large_.end(), id);
+        if (quint64(id + 32768) < 65536) return small_[size_t(id + 32768)];
+        return !large_.empty() && std::binary_search(large_.begin(), large_.end(), id);
     }
 
 private:
@@ -86,6 +86,7 @@ class IdPositions {
 public:
     explicit IdPositions(std::vector<qint32> sortedIds);
     qsizetype find(qint32 id) const;  // -1 when absent
+    bool empty() const { return ids_.empty(); }
     bool contains(qint32 id) const {
         const quint64 at = quint64(qint64(id) - base_);
         if (!bits_.empty()) return at < quint64(bits_.size()) * 64 && (bits_[at / 64] >> (at % 64) & 1);

@@ -81,6 +81,11 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
     const IdPositions flagged(readIds("SELECT ID FROM Drinks WHERE " + flag + "=1"));
     const IdPositions nonAlcoholic(fromNonAlcoholic ? readIds(QStringLiteral("SELECT ID FROM Drinks WHERE NonAlcoholic=1"))
                                                     : std::vector<qint32>());
+    // The drinks without a name, whose lines the bar leaves out: the first
+    // entries of the name index, so the pass below need not read each name.
+    const IdPositions nameless(countStockLines ? readIds(QStringLiteral("SELECT ID FROM Drinks WHERE Name IS NULL"))
+                                               : std::vector<qint32>());
+    const bool anyNameless = !nameless.empty();
 
     // One pass over every drink's ID and name, which the name index holds
     // without the table: the candidates, the bar's size, and which rows of
@@ -90,11 +95,11 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
     {
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID, Name FROM Drinks"));
         for (; !rs->eof(); rs->moveNext()) {
-            // The ID and whether the name is null in one read of the row.
-            qint64 value[2];
-            const Recordset::RowKinds kinds = rs->integers(value, 2);
-            qint32 id = qint32(value[0]);
-            if (!(kinds.integers & 1) || id != value[0]) {
+            // The name is read only for the drinks listed.
+            qint64 value;
+            const bool whole = rs->integers(&value, 1) && qint32(value) == value;
+            qint32 id = qint32(value);
+            if (!whole) {
                 try {
                     id = wholeNumber(*rs, 0);
                 } catch (const RuntimeError& e) {
@@ -106,7 +111,7 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
             const bool candidate = fromNonAlcoholic ? nonAlcoholic.contains(id) : cover && cover->any;
             if (viewCode == 3 || (fromNonAlcoholic && candidate))
                 ++view.expected;  // every drink, or every cached non-alcoholic one
-            else if (!fromNonAlcoholic && cover && !(kinds.nulls & 2))
+            else if (!fromNonAlcoholic && cover && !(anyNameless && nameless.contains(id)))
                 view.expected += cover->counted;
             const bool isListed = candidate && cover && cover->all;
             if (candidate) ++view.candidates;
