@@ -27,7 +27,8 @@ class IngredientIds {
 public:
     void insert(qint64 id);
     bool contains(qint64 id) const {
-        if (quint64(id + 32768) < 65536) return small_[size_t(id + 32768)];
+        const quint64 at = quint64(id) + 32768;  // wraps below -32768
+        if (at < 65536) return small_[size_t(at)];
         return !large_.empty() && std::binary_search(large_.begin(), large_.end(), id);
     }
 
