@@ -72,10 +72,10 @@ void BM_StockViewCoreOnePass(benchmark::State& state) {
     int inStock = 0;
     for (auto _ : state) {
         const IngredientIds set = ReadIngredientIds(true, false);
-        const std::vector<LineCover> covers = CoverRecipeLines(set, set);
+        const RecipeLineCovers covers = CoverRecipeLines(set, set);
         inStock = 0;
         for (qint32 id = 1; id <= kDrinks; ++id) {
-            const LineCover* c = FindCover(covers, id);
+            const std::optional<LineCover> c = covers.find(id);
             inStock += c && c->all ? 1 : 0;
         }
     }

@@ -395,8 +395,9 @@ void Recordset::close() {
     eof_ = true;
 }
 
-void Recordset::step() {
-    const int rc = sqlite3_step(stmt_.get());
+void Recordset::step() { stepped(sqlite3_step(stmt_.get())); }
+
+void Recordset::stepped(int rc) {
     if (rc == SQLITE_ROW) {
         eof_ = false;
     } else if (rc == SQLITE_DONE) {
@@ -432,6 +433,45 @@ bool Recordset::isNull(int index) const { return columnType(index) == SQLITE_NUL
 std::optional<qint64> Recordset::integer(int index) const {
     if (columnType(index) != SQLITE_INTEGER) return std::nullopt;
     return sqlite3_column_int64(stmt_.get(), index);
+}
+
+quint32 Recordset::integers(qint64* values, int count) const {
+    if (eof_ || !stmt_.get()) throw RuntimeError(Err::NoCurrentRecord);
+    if (count < 0 || count > columns_ || count > 32) throw RuntimeError(Err::ItemNotFound);
+    sqlite3_stmt* st = stmt_.get();
+    quint32 integers = 0;
+    for (int i = 0; i < count; ++i) {
+        // One look-up of the column a value, where asking its type and then
+        // its integer would make two; only this thread uses the connection.
+        sqlite3_value* v = sqlite3_column_value(st, i);
+        const bool integer = sqlite3_value_type(v) == SQLITE_INTEGER;
+        values[i] = integer ? sqlite3_value_int64(v) : 0;
+        integers |= quint32(integer) << i;
+    }
+    return integers;
+}
+
+qsizetype Recordset::integerRows(qint64* values, int count, qsizetype maxRows) {
+    if (eof_ || !stmt_.get()) return 0;
+    if (count < 1 || count > columns_) throw RuntimeError(Err::ItemNotFound);
+    sqlite3_stmt* st = stmt_.get();
+    qsizetype rows = 0;
+    while (rows < maxRows) {
+        qint64* row = values + rows * count;
+        for (int i = 0; i < count; ++i) {
+            sqlite3_value* v = sqlite3_column_value(st, i);
+            if (sqlite3_value_type(v) != SQLITE_INTEGER) return rows;
+            row[i] = sqlite3_value_int64(v);
+        }
+        ++rows;
+        ++row_;
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW) {
+            stepped(rc);  // the end, or the engine's failure reported as moveNext reports it
+            break;
+        }
+    }
+    return rows;
 }
 
 QVariant Recordset::field(int index) const {

@@ -132,12 +132,24 @@ public:
     // value is null, and an integer value (nullopt for any other kind).
     bool isNull(int index) const;
     std::optional<qint64> integer(int index) const;
+    // The same for the first `count` columns (at most 32) of the row in one
+    // call: bit i of the result is set when column i holds an integer, its
+    // value then in values[i] (else 0; read the value with field()).
+    quint32 integers(qint64* values, int count) const;
+    // For long scans of whole numbers, without a call per row: reads the
+    // first `count` columns of the rows from the current one on into
+    // `values` (row after row), up to `maxRows` rows, and moves past them. It
+    // stops on the first row holding anything but an integer in those
+    // columns (null, real, text, blob), for the caller to read as above, or
+    // at the end. Returns the number of rows read.
+    qsizetype integerRows(qint64* values, int count, qsizetype maxRows);
     QVariant operator[](int index) const { return field(index); }
     QVariant operator[](const QString& name) const { return field(name); }
     void close();
 
 private:
     void step();
+    void stepped(int rc);  // after a step: on a row, at the end, or failed (closed and thrown)
     int columnType(int index) const;  // the engine's storage class, checked like field()
     std::shared_ptr<Database> db_;  // declared first: the statement goes back before the connection can
     StatementHandle stmt_;

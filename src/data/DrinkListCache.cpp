@@ -83,91 +83,114 @@ void IngredientIds::insert(qint64 id) {
 IngredientIds ReadIngredientIds(bool StockOnly, bool StockAndNonAlcohol) {
     IngredientIds ids;
     RecordsetPtr rs = OpenReadOnlyRecordset(ingredientQuery(StockOnly, StockAndNonAlcohol));
-    for (; !rs->eof(); rs->moveNext()) ids.insert(rs->field(0).toLongLong());
+    for (; !rs->eof(); rs->moveNext()) {
+        qint64 id;
+        ids.insert(rs->integers(&id, 1) ? id : rs->field(0).toLongLong());
+    }
     rs->close();
     return ids;
 }
 
 // The engine reads the lines from the ingredient index, which holds both
 // columns: far fewer pages than the table, in ingredient order. Each line is
-// kept as its drink and two bits, then summed per drink: in a table by drink
-// ID where the IDs are dense, as the program numbers drinks, else by sorting.
-std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const IngredientIds& counted) {
-    struct Line {
-        qint32 drinkId;
-        bool in, counted;
-    };
-    std::vector<Line> lines;
+// summed into its drink's entry at once where the drinks are numbered close
+// together (the table's key gives their range without a scan); any other
+// line is kept as its drink and two bits, then summed by sorting.
+RecipeLineCovers CoverRecipeLines(const IngredientIds& set, const IngredientIds& counted) {
+    RecipeLineCovers covers;
+    qint64 lineCount = 0;
     {
         // Lines are numbered as they are added: the last number is about
         // their count, read without a scan (capped against a stray number).
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT max(rowid) FROM DrinkInfo"));
-        const qint64 last = rs->eof() ? 0 : rs->integer(0).value_or(0);
+        lineCount = std::clamp<qint64>(rs->eof() ? 0 : rs->integer(0).value_or(0), 0, qint64(1) << 24);
         rs->close();
-        lines.reserve(size_t(std::clamp<qint64>(last, 0, qint64(1) << 24)));
     }
-    qint32 low = std::numeric_limits<qint32>::max(), high = std::numeric_limits<qint32>::min();
     {
-        RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
-        for (; !rs->eof(); rs->moveNext()) {
-            // Whole numbers by the column's type: no general conversion per line.
-            // A drink ID beyond 32 bits names no drink.
-            qint32 drinkId;
-            if (const std::optional<qint64> n = rs->integer(0)) {
-                if (qint32(*n) != *n) continue;
-                drinkId = qint32(*n);
-            } else if (rs->isNull(0)) {
-                continue;  // a line of no drink
-            } else {
-                try {
-                    drinkId = CLng(rs->field(0));
-                } catch (const RuntimeError&) {
-                    continue;  // no drink ID can be read from it: a line of no drink
-                }
-            }
-            // An ingredient ID that cannot be read is in no set, as a missing one.
-            const std::optional<qint64> ing = rs->integer(1);
-            bool null = !ing && rs->isNull(1);
-            qint64 ingId = 0;
-            if (ing) {
-                ingId = *ing;
-            } else if (!null) {
-                try {
-                    ingId = CLng(rs->field(1));
-                } catch (const RuntimeError&) {
-                    null = true;
-                }
-            }
-            lines.push_back({drinkId, !null && set.contains(ingId), !null && counted.contains(ingId)});
-            low = std::min(low, drinkId);
-            high = std::max(high, drinkId);
+        // Two look-ups of the key, each one step down its index.
+        RecordsetPtr rs =
+            OpenReadOnlyRecordset(QStringLiteral("SELECT (SELECT min(ID) FROM Drinks), (SELECT max(ID) FROM Drinks)"));
+        qint64 range[2];
+        if (!rs->eof() && rs->integers(range, 2) == 3 && range[0] >= std::numeric_limits<qint32>::min() &&
+            range[1] <= std::numeric_limits<qint32>::max() && range[0] <= range[1] &&
+            denseIds(range[1] - range[0] + 1, size_t(lineCount))) {
+            covers.base_ = qint32(range[0]);
+            covers.byId_.assign(size_t(range[1] - range[0] + 1), 0);
         }
         rs->close();
     }
-    std::vector<LineCover> covers;
-    if (lines.empty()) return covers;
 
-    const qint64 span = qint64(high) - low + 1;
-    if (denseIds(span, lines.size())) {
-        struct Sum {
-            qint32 lines = 0, in = 0, counted = 0;
-        };
-        std::vector<Sum> sums(static_cast<size_t>(span));
-        for (const Line& l : lines) {
-            Sum& sum = sums[size_t(qint64(l.drinkId) - low)];
-            ++sum.lines;
-            sum.in += l.in;
-            sum.counted += l.counted;
+    struct Line {
+        qint32 drinkId;
+        bool in, counted;
+    };
+    std::vector<Line> rest;
+    quint8* const byId = covers.byId_.data();
+    const quint64 tableSize = covers.byId_.size();
+    const qint64 base = covers.base_;
+    const auto add = [&](qint32 drinkId, bool in, bool isCounted) {
+        const quint64 at = quint64(qint64(drinkId) - base);
+        if (at >= tableSize) {
+            rest.push_back({drinkId, in, isCounted});
+            return;
         }
-        for (size_t i = 0; i < sums.size(); ++i)
-            if (const Sum& sum = sums[i]; sum.lines > 0)
-                covers.push_back({qint32(low + qint64(i)), sum.in > 0, sum.in == sum.lines, sum.counted});
-        return covers;
+        quint8& b = byId[at];
+        b |= in ? RecipeLineCovers::kIn : RecipeLineCovers::kOut;
+        if (isCounted) {
+            if ((b >> RecipeLineCovers::kCountShift) < RecipeLineCovers::kCountMax)
+                b += 1 << RecipeLineCovers::kCountShift;
+            else
+                ++covers.moreCounted_[drinkId];
+        }
+    };
+    // A line holding anything but two whole numbers, read as the program
+    // reads a value; nullopt for a line of no drink.
+    const auto oddLine = [&](const Recordset& r) -> std::optional<Line> {
+        qint32 drinkId;
+        if (const std::optional<qint64> d = r.integer(0)) {
+            if (qint32(*d) != *d) return std::nullopt;  // a drink ID beyond 32 bits names no drink
+            drinkId = qint32(*d);
+        } else if (r.isNull(0)) {
+            return std::nullopt;
+        } else {
+            try {
+                drinkId = CLng(r.field(0));
+            } catch (const RuntimeError&) {
+                return std::nullopt;  // no drink ID can be read from it
+            }
+        }
+        // An ingredient ID that cannot be read is in no set, as a missing one.
+        std::optional<qint64> ingId = r.integer(1);
+        if (!ingId && !r.isNull(1)) {
+            try {
+                ingId = CLng(r.field(1));
+            } catch (const RuntimeError&) {
+            }
+        }
+        return Line{drinkId, ingId && set.contains(*ingId), ingId && counted.contains(*ingId)};
+    };
+    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
+    constexpr qsizetype kBatch = 256;
+    qint64 batch[2 * kBatch];
+    while (!rs->eof()) {
+        // Lines whose drink and ingredient are whole numbers, a batch at a time.
+        const qsizetype n = rs->integerRows(batch, 2, kBatch);
+        for (qsizetype i = 0; i < n; ++i) {
+            const qint64 drinkId = batch[2 * i], ingId = batch[2 * i + 1];
+            if (qint32(drinkId) != drinkId) continue;  // a drink ID beyond 32 bits names no drink
+            add(qint32(drinkId), set.contains(ingId), counted.contains(ingId));
+        }
+        if (n == kBatch || rs->eof()) continue;
+        if (const std::optional<Line> line = oddLine(*rs)) add(line->drinkId, line->in, line->counted);
+        rs->moveNext();
     }
-    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.drinkId < b.drinkId; });
-    for (const Line& l : lines) {
-        if (covers.empty() || covers.back().drinkId != l.drinkId) covers.push_back({l.drinkId, false, true, 0});
-        LineCover& c = covers.back();
+    rs->close();
+
+    std::sort(rest.begin(), rest.end(), [](const Line& a, const Line& b) { return a.drinkId < b.drinkId; });
+    for (const Line& l : rest) {
+        if (covers.sorted_.empty() || covers.sorted_.back().drinkId != l.drinkId)
+            covers.sorted_.push_back({l.drinkId, false, true, 0});
+        LineCover& c = covers.sorted_.back();
         c.any = c.any || l.in;
         c.all = c.all && l.in;
         c.counted += l.counted;
@@ -175,17 +198,27 @@ std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const Ingredie
     return covers;
 }
 
-const LineCover* FindCover(const std::vector<LineCover>& covers, qint32 drinkId) {
-    const auto at = std::lower_bound(covers.begin(), covers.end(), drinkId,
+std::optional<LineCover> RecipeLineCovers::findSorted(qint32 drinkId) const {
+    const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), drinkId,
                                      [](const LineCover& c, qint32 id) { return c.drinkId < id; });
-    return at != covers.end() && at->drinkId == drinkId ? &*at : nullptr;
+    if (at != sorted_.end() && at->drinkId == drinkId) return *at;
+    return std::nullopt;
 }
 
 IdPositions::IdPositions(std::vector<qint32> sortedIds) : ids_(std::move(sortedIds)) {
     if (ids_.empty()) return;
     const qint64 span = qint64(ids_.back()) - ids_.front() + 1;
-    if (!denseIds(span, ids_.size())) return;
     base_ = ids_.front();
+    // A bit each over up to a million IDs (128 KB) answers contains() at
+    // once: searching by halves for every drink mispredicts a branch a step.
+    if (span <= 64 * qint64(ids_.size()) + (qint64(1) << 20)) {
+        bits_.assign(size_t((span + 63) / 64), 0);
+        for (const qint32 id : ids_) {
+            const quint64 at = quint64(qint64(id) - base_);
+            bits_[at / 64] |= quint64(1) << (at % 64);
+        }
+    }
+    if (!denseIds(span, ids_.size())) return;
     dense_.assign(size_t(span), -1);
     for (size_t i = 0; i < ids_.size(); ++i) dense_[size_t(qint64(ids_[i]) - base_)] = qint32(i);
 }

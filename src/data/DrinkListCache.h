@@ -2,10 +2,12 @@
 #include "DBLib.h"
 #include "HashTable.h"
 
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One drink test each, run against the ingredient set the caller built with
@@ -25,8 +27,9 @@ class IngredientIds {
 public:
     void insert(qint64 id);
     bool contains(qint64 id) const {
-        if (id >= -32768 && id <= 32767) return small_.test(size_t(id + 32768));
-        return std::binary_search(large_.begin(), large_.end(), id);
+        const quint64 at = quint64(id) + 32768;  // wraps below -32768
+        if (at < 65536) return small_[size_t(at)];
+        return !large_.empty() && std::binary_search(large_.begin(), large_.end(), id);
     }
 
 private:
@@ -42,24 +45,60 @@ struct LineCover {
     bool all = true;         // every line's ingredient is in the set
     qint32 counted = 0;      // lines whose ingredient is in `counted` (below)
 };
-// One entry per drink that has recipe lines, sorted by drink ID, read in one
-// pass over the lines. `counted` is a second set whose lines are counted.
-std::vector<LineCover> CoverRecipeLines(const IngredientIds& set, const IngredientIds& counted);
-// The entry of a drink, or nullptr when it has no recipe lines.
-const LineCover* FindCover(const std::vector<LineCover>& covers, qint32 drinkId);
+// The entry of every drink that has recipe lines, read in one pass over the
+// lines. Drinks numbered close together, as the program numbers them, take a
+// byte each in a table by ID, small enough to stay in the processor's cache
+// while the lines come in drink after drink at random; lines of drinks outside
+// the drinks' IDs, or of drinks numbered far apart, are sorted by drink ID.
+class RecipeLineCovers {
+public:
+    // The entry of a drink, or nullopt when it has no recipe lines.
+    std::optional<LineCover> find(qint32 drinkId) const {
+        const quint64 at = quint64(qint64(drinkId) - base_);
+        if (at < quint64(byId_.size())) {
+            const quint8 b = byId_[size_t(at)];
+            if (!(b & (kIn | kOut))) return std::nullopt;
+            const qint32 counted = b >> kCountShift;
+            return LineCover{drinkId, (b & kIn) != 0, (b & kOut) == 0,
+                             counted == kCountMax ? counted + moreCounted_.value(drinkId) : counted};
+        }
+        return findSorted(drinkId);
+    }
+
+private:
+    friend RecipeLineCovers CoverRecipeLines(const IngredientIds& set, const IngredientIds& counted);
+    std::optional<LineCover> findSorted(qint32 drinkId) const;
+    // A drink's byte: a line in the set, a line not in it, and its counted
+    // lines up to kCountMax; those beyond are in moreCounted_.
+    static constexpr quint8 kIn = 1, kOut = 2;
+    static constexpr int kCountShift = 2, kCountMax = 63;
+    qint32 base_ = 0;
+    std::vector<quint8> byId_;         // byte of drink base_ + i
+    QHash<qint32, qint32> moreCounted_;
+    std::vector<LineCover> sorted_;    // the others, by drink ID
+};
+// `counted` is a second set whose lines are counted.
+RecipeLineCovers CoverRecipeLines(const IngredientIds& set, const IngredientIds& counted);
 
 // The position of each ID in a sorted list of IDs: looked up at once where
 // the IDs are dense, as the program numbers drinks, by halves otherwise.
+// Whether an ID is there is a bit where the IDs span a moderate range.
 class IdPositions {
 public:
     explicit IdPositions(std::vector<qint32> sortedIds);
     qsizetype find(qint32 id) const;  // -1 when absent
-    bool contains(qint32 id) const { return find(id) >= 0; }
+    bool empty() const { return ids_.empty(); }
+    bool contains(qint32 id) const {
+        const quint64 at = quint64(qint64(id) - base_);
+        if (!bits_.empty()) return at < quint64(bits_.size()) * 64 && (bits_[at / 64] >> (at % 64) & 1);
+        return find(id) >= 0;
+    }
 
 private:
     std::vector<qint32> ids_;
     qint32 base_ = 0;
     std::vector<qint32> dense_;  // position by id - base_, -1 for none
+    std::vector<quint64> bits_;  // bit id - base_ set for each ID
 };
 
 // A computed view's answer ("CurrentStock", "NonAlcoholic" or

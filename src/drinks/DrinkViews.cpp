@@ -17,6 +17,22 @@ qint32 wholeNumber(const Recordset& rs, int index) {
         if (qint32(*n) == *n) return qint32(*n);
     return CLng(rs.field(index));
 }
+
+// The IDs a query lists, in order.
+std::vector<qint32> readIds(const QString& sql) {
+    std::vector<qint32> ids;
+    RecordsetPtr rs = OpenReadOnlyRecordset(sql);
+    for (; !rs->eof(); rs->moveNext()) {
+        try {
+            ids.push_back(wholeNumber(*rs, 0));
+        } catch (const RuntimeError&) {
+            // A row without a readable ID: the scan of every drink names it.
+        }
+    }
+    rs->close();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 }  // namespace
 
 void ReadDrinkViewRows(const QString& flag, const DrinkViewRow& row) {
@@ -64,17 +80,18 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
     // Views 2 and 4 size the bar by the recipe lines whose ingredient is in
     // stock, of drinks that have a name.
     const bool countStockLines = viewCode == 2 || (viewCode == 4 && !fromNonAlcoholic);
-    const std::vector<LineCover> covers =
+    const RecipeLineCovers covers =
         CoverRecipeLines(set, countStockLines ? (viewCode == 2 ? set : ReadIngredientIds(true, false)) : IngredientIds());
 
     // The drinks the column marks now, and for view 4 the cached
     // non-alcoholic ones, from their stored answers.
     const IdPositions flagged(CachedDrinkIds(flag));
     const IdPositions nonAlcoholic(fromNonAlcoholic ? CachedDrinkIds(QStringLiteral("NonAlcoholic")) : std::vector<qint32>());
-    std::vector<qint32> coverIds;
-    coverIds.reserve(covers.size());
-    for (const LineCover& c : covers) coverIds.push_back(c.drinkId);
-    const IdPositions coverAt(std::move(coverIds));
+    // The drinks without a name, whose lines the bar leaves out: the first
+    // entries of the name index, so the pass below need not read each name.
+    const IdPositions nameless(countStockLines ? readIds(QStringLiteral("SELECT ID FROM Drinks WHERE Name IS NULL"))
+                                               : std::vector<qint32>());
+    const bool anyNameless = !nameless.empty();
 
     // One pass over every drink's ID and name, which the name index holds
     // without the table: the candidates, the bar's size, and which rows of
@@ -84,19 +101,23 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
     {
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID, Name FROM Drinks"));
         for (; !rs->eof(); rs->moveNext()) {
-            qint32 id = 0;
-            try {
-                id = wholeNumber(*rs, 0);
-            } catch (const RuntimeError& e) {
-                unreadable(rs->field(0), QStringLiteral("its ID cannot be read"), e);
-                continue;
+            // The name is read only for the drinks listed.
+            qint64 value;
+            const bool whole = rs->integers(&value, 1) && qint32(value) == value;
+            qint32 id = qint32(value);
+            if (!whole) {
+                try {
+                    id = wholeNumber(*rs, 0);
+                } catch (const RuntimeError& e) {
+                    unreadable(rs->field(0), QStringLiteral("its ID cannot be read"), e);
+                    continue;
+                }
             }
-            const qsizetype at = coverAt.find(id);
-            const LineCover* cover = at >= 0 ? &covers[size_t(at)] : nullptr;
+            const std::optional<LineCover> cover = covers.find(id);
             const bool candidate = fromNonAlcoholic ? nonAlcoholic.contains(id) : cover && cover->any;
             if (viewCode == 3 || (fromNonAlcoholic && candidate))
                 ++view.expected;  // every drink, or every cached non-alcoholic one
-            else if (!fromNonAlcoholic && cover && !rs->isNull(1))
+            else if (!fromNonAlcoholic && cover && !(anyNameless && nameless.contains(id)))
                 view.expected += cover->counted;
             const bool isListed = candidate && cover && cover->all;
             if (candidate) ++view.candidates;

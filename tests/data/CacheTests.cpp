@@ -7,6 +7,8 @@
 #include "TickCount.h"
 
 #include <QSet>
+#include <limits>
+#include <map>
 
 namespace {
 struct Flags {
@@ -174,7 +176,7 @@ TEST_F(CacheTest, RecipeLineCoverAgreesWithTheDrinkTests) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.candidates);
             const auto set = BuildIngredientSet(c.stockOnly, c.stockAndNonAlcohol);
-            const std::vector<LineCover> covers =
+            const RecipeLineCovers covers =
                 CoverRecipeLines(ReadIngredientIds(c.stockOnly, c.stockAndNonAlcohol), ReadIngredientIds(true, false));
             QSet<qint32> candidates;
             for (RecordsetPtr rs = OpenReadOnlyRecordset(join + c.candidates); !rs->eof(); rs->moveNext())
@@ -182,18 +184,87 @@ TEST_F(CacheTest, RecipeLineCoverAgreesWithTheDrinkTests) {
             for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT ID FROM Drinks"); !rs->eof(); rs->moveNext()) {
                 const qint32 id = CLng(rs->field(0));
                 SCOPED_TRACE(id);
-                const LineCover* cover = FindCover(covers, id);
+                const std::optional<LineCover> cover = covers.find(id);
                 EXPECT_EQ(cover && cover->all, c.test(id, *set));
                 EXPECT_EQ(cover && cover->any, candidates.contains(id));
             }
         }
     }
     // Lines in stock are counted per drink, whatever the tested set.
-    const std::vector<LineCover> covers = CoverRecipeLines(ReadIngredientIds(false, false), ReadIngredientIds(true, false));
-    EXPECT_EQ(FindCover(covers, 52)->counted, 1);
-    EXPECT_EQ(FindCover(covers, 53)->counted, 1);
-    EXPECT_EQ(FindCover(covers, 50000)->counted, 1);
-    EXPECT_EQ(FindCover(covers, 50), nullptr);
+    const RecipeLineCovers covers = CoverRecipeLines(ReadIngredientIds(false, false), ReadIngredientIds(true, false));
+    EXPECT_EQ(covers.find(52)->counted, 1);
+    EXPECT_EQ(covers.find(53)->counted, 1);
+    EXPECT_EQ(covers.find(50000)->counted, 1);
+    EXPECT_FALSE(covers.find(50));
+}
+
+// Lines read a batch of whole numbers at a time give the answers of reading
+// every value as the program reads one (CLng): odd values first, right after
+// a long run of whole numbers, and in between; drinks inside the drinks' ID
+// range and outside it; more counted lines than a drink's byte holds.
+TEST_F(CacheTest, RecipeLineCoverReadsOddValuesAsEachValueIsRead) {
+    ExecuteSQL("DELETE FROM DrinkInfo");
+    ExecuteSQL("INSERT INTO Drinks (ID, Name) SELECT 100 + value, 'D' || value FROM "
+               "(WITH RECURSIVE n(value) AS (SELECT 0 UNION ALL SELECT value + 1 FROM n WHERE value < 299) SELECT value FROM n)");
+    const auto line = [](const QString& drink, const QString& ing) {
+        ExecuteSQL(QStringLiteral("INSERT INTO DrinkInfo (DrinkID, IngID, Amount) VALUES (%1, %2, '')").arg(drink, ing));
+    };
+    // In the index's order: a null ingredient first, then ingredient 1.
+    line("170", "NULL");
+    for (int drink = 100; drink < 356; ++drink) line(QString::number(drink), "1");
+    line("'abc'", "1");      // text that is no number: a line of no drink
+    line("x'3132'", "1");    // a blob, read as its text "12": drink 12
+    line("NULL", "2");       // a line of no drink
+    line("150", "2");
+    line("150.5", "2");      // a drink ID with a fraction: rounded to even, drink 150
+    line("151.5", "2");      // drink 152
+    line("1099511627776", "2");  // beyond 32 bits: no drink
+    line("190", "2.5");      // an ingredient ID with a fraction: ingredient 2
+    line("191", "3.5");      // ingredient 4
+    for (int i = 0; i < 70; ++i) line("200", "3");  // more counted lines than a byte holds
+    line("5000", "3");        // no such drink, beyond the drinks' IDs
+    line("2000000000", "1");  // far away
+    line("-7", "3");
+
+    IngredientIds set, counted;
+    for (const qint64 id : {1, 3}) set.insert(id);
+    for (const qint64 id : {2, 3, 4}) counted.insert(id);
+    // Every value read through CLng, as the program reads a value.
+    std::map<qint32, LineCover> expected;
+    for (RecordsetPtr rs = OpenReadOnlyRecordset("SELECT DrinkID, IngID FROM DrinkInfo"); !rs->eof(); rs->moveNext()) {
+        qint32 drink;
+        try {
+            if (rs->field(0).isNull()) continue;
+            drink = CLng(rs->field(0));
+        } catch (const RuntimeError&) {
+            continue;
+        }
+        std::optional<qint64> ing;
+        try {
+            if (!rs->field(1).isNull()) ing = CLng(rs->field(1));
+        } catch (const RuntimeError&) {
+        }
+        LineCover& c = expected.try_emplace(drink, LineCover{drink, false, true, 0}).first->second;
+        c.any = c.any || (ing && set.contains(*ing));
+        c.all = c.all && ing && set.contains(*ing);
+        c.counted += ing && counted.contains(*ing);
+    }
+    ASSERT_EQ(expected.size(), 256u + 4u);  // 100-355, 12, 5000, 2000000000, -7
+    EXPECT_EQ(expected.at(200).counted, 70);
+    EXPECT_EQ(expected.at(150).counted, 2);
+
+    const RecipeLineCovers covers = CoverRecipeLines(set, counted);
+    for (const auto& [id, want] : expected) {
+        SCOPED_TRACE(id);
+        const std::optional<LineCover> got = covers.find(id);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->drinkId, want.drinkId);
+        EXPECT_EQ(got->any, want.any);
+        EXPECT_EQ(got->all, want.all);
+        EXPECT_EQ(got->counted, want.counted);
+    }
+    for (const qint32 id : {0, 99, 356, 399, 4999, 5001, 1999999999, std::numeric_limits<qint32>::max()})
+        EXPECT_FALSE(covers.find(id)) << id;
 }
 
 // Dense IDs are looked up in a table, sparse ones by halves: both answer alike.
@@ -204,15 +275,17 @@ TEST(IdPositionsTest, FindsEachIdsPositionDenseOrSparse) {
     } cases[] = {
         {"none", {}},
         {"dense", {-3, -1, 0, 1, 2, 5, 8, 9}},
+        {"spread", {10, 5000, 70000, 900000}},
         {"sparse", {-2147483647 - 1, -5, 7, 100000, 2147483647}},
     };
-    const qint32 probes[] = {-2147483647 - 1, -4, -3, -1, 0, 3, 5, 9, 10, 100000, 2147483647};
+    const qint32 probes[] = {-2147483647 - 1, -4, -3, -1, 0, 3, 5, 9, 10, 5000, 70000, 100000, 900000, 900001, 2147483647};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const IdPositions positions(c.ids);
         for (qint32 probe : probes) {
             const auto at = std::find(c.ids.begin(), c.ids.end(), probe);
             EXPECT_EQ(positions.find(probe), at == c.ids.end() ? -1 : at - c.ids.begin()) << probe;
+            EXPECT_EQ(positions.contains(probe), at != c.ids.end()) << probe;
         }
     }
 }

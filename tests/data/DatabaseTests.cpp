@@ -59,6 +59,41 @@ TEST_F(DatabaseTest, ScansReadIntegersAndNullsAsTheyAreStored) {
     }
     EXPECT_TRUE(rs->eof());
     EXPECT_THROW(rs->isNull(0), RuntimeError);
+
+    // A row's integers in one call, and whole rows of them at once: both
+    // stop at what is not an integer, which is then read value by value.
+    ExecuteSQL("INSERT INTO T VALUES (6, x'3132'), (7, 9), (8, 10)");
+    rs = OpenReadOnlyRecordset("SELECT N, X FROM T ORDER BY N");
+    for (const auto& e : expected) {
+        qint64 values[2];
+        EXPECT_EQ(rs->integers(values, 2), e.integer ? 3u : 1u);
+        EXPECT_EQ(values[1], e.integer.value_or(0));
+        rs->moveNext();
+    }
+    rs = OpenReadOnlyRecordset("SELECT N, X FROM T ORDER BY N");
+    qint64 rows[8];
+    EXPECT_EQ(rs->integerRows(rows, 2, 4), 1);  // stops on the null
+    EXPECT_EQ(rows[0], 1);
+    EXPECT_EQ(rows[1], 7);
+    for (const int n : {2, 3, 4}) {  // null, text, real: no row read, the row kept
+        EXPECT_EQ(rs->integerRows(rows, 2, 4), 0);
+        EXPECT_EQ(rs->field(0).toInt(), n);
+        rs->moveNext();
+    }
+    EXPECT_EQ(rs->integerRows(rows, 2, 4), 1);  // the integer beyond 32 bits, then the blob
+    EXPECT_EQ(rows[1], 1099511627776);
+    EXPECT_EQ(rs->integerRows(rows, 2, 4), 0);
+    EXPECT_EQ(rs->field(0).toInt(), 6);
+    EXPECT_EQ(rs->integerRows(rows, 1, 4), 3);  // the first column only
+    EXPECT_TRUE(rs->eof());
+    rs = OpenReadOnlyRecordset("SELECT N, X FROM T WHERE N > 6 ORDER BY N");
+    EXPECT_EQ(rs->integerRows(rows, 2, 1), 1);  // no more rows than asked
+    EXPECT_EQ(rows[1], 9);
+    EXPECT_EQ(rs->integerRows(rows, 2, 4), 1);  // up to the end
+    EXPECT_EQ(rows[1], 10);
+    EXPECT_TRUE(rs->eof());
+    EXPECT_EQ(rs->integerRows(rows, 2, 4), 0);
+    EXPECT_THROW(rs->integers(rows, 1), RuntimeError);
 }
 
 TEST_F(DatabaseTest, NamesWithQuotesAreBoundParameters) {
