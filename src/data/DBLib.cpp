@@ -126,6 +126,45 @@ std::shared_ptr<Database> Database::open(const QString& path, const QString& pas
     return openWith(path, password, false, LegacyPageSize);
 }
 
+namespace {
+// A value as the program reads a field.
+QVariant valueOf(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    }
+}
+}  // namespace
+
+struct PairScanAccess {
+    static Database::PairScan* of(void* db) { return static_cast<Database*>(db)->pairScan_; }
+};
+
+namespace {
+void rowPair(sqlite3_context* context, int, sqlite3_value** argv) {
+    auto* scan = PairScanAccess::of(sqlite3_user_data(context));
+    if (!scan || scan->failure) {
+        sqlite3_result_error(context, scan ? "the scan was stopped" : "row_pair() is only for the program's own scans", -1);
+        return;
+    }
+    try {
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER)
+            (*scan->whole)(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]));
+        else
+            (*scan->other)(valueOf(argv[0]), valueOf(argv[1]));
+    } catch (...) {
+        // Nothing may be thrown through the engine.
+        scan->failure = std::current_exception();
+        sqlite3_result_error(context, "the scan was stopped", -1);
+    }
+}
+}  // namespace
+
 std::shared_ptr<Database> Database::openWith(const QString& path, const QString& password, bool create, int pageSize) {
     sqlite3* raw = nullptr;
     // Only the interface thread uses a connection: no lock on every call.
@@ -140,6 +179,8 @@ std::shared_ptr<Database> Database::openWith(const QString& path, const QString&
     }
     std::shared_ptr<Database> db(new Database(raw));
     sqlite3_create_collation_v2(raw, "NOCASE", SQLITE_UTF8, nullptr, compareNoCase, nullptr);
+    // Called anywhere but in the program's own scans, it fails.
+    sqlite3_create_function_v2(raw, "row_pair", 2, SQLITE_UTF8, db.get(), rowPair, nullptr, nullptr, nullptr);
     const QByteArray key = password.toUtf8();
     sqlite3_key(raw, key.constData(), int(key.size()));
     const QByteArray pagePragma = "PRAGMA cipher_page_size=" + QByteArray::number(pageSize);
@@ -169,6 +210,21 @@ Database::~Database() {
     for (auto& list : idle_)
         for (sqlite3_stmt* s : list) sqlite3_finalize(s);
     sqlite3_close_v2(db_);
+}
+
+void Database::scanPairs(const QString& sql, const WholePair& whole, const OtherPair& other) {
+    if (pairScan_) throw RuntimeError(Err::Database, QStringLiteral("A scan cannot run inside another."));
+    StatementHandle stmt = acquire(sql);
+    if (sqlite3_stmt_readonly(stmt.get()) == 0)
+        throw RuntimeError(Err::Database, QStringLiteral("A query cannot change the database: ") + sql);
+    PairScan scan{&whole, &other, nullptr};
+    pairScan_ = &scan;
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    pairScan_ = nullptr;
+    if (scan.failure) std::rethrow_exception(scan.failure);
+    if (rc != SQLITE_DONE) fail();
 }
 
 void Database::fail() const { throw RuntimeError(Err::Database, engineMessage(db_), sqlite3_extended_errcode(db_)); }
@@ -451,42 +507,9 @@ quint32 Recordset::integers(qint64* values, int count) const {
     return integers;
 }
 
-qsizetype Recordset::integerRows(qint64* values, int count, qsizetype maxRows) {
-    if (eof_ || !stmt_.get()) return 0;
-    if (count < 1 || count > columns_) throw RuntimeError(Err::ItemNotFound);
-    sqlite3_stmt* st = stmt_.get();
-    qsizetype rows = 0;
-    while (rows < maxRows) {
-        qint64* row = values + rows * count;
-        for (int i = 0; i < count; ++i) {
-            sqlite3_value* v = sqlite3_column_value(st, i);
-            if (sqlite3_value_type(v) != SQLITE_INTEGER) return rows;
-            row[i] = sqlite3_value_int64(v);
-        }
-        ++rows;
-        ++row_;
-        const int rc = sqlite3_step(st);
-        if (rc != SQLITE_ROW) {
-            stepped(rc);  // the end, or the engine's failure reported as moveNext reports it
-            break;
-        }
-    }
-    return rows;
-}
-
 QVariant Recordset::field(int index) const {
-    sqlite3_stmt* st = stmt_.get();
-    switch (columnType(index)) {
-    case SQLITE_NULL: return QVariant();
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, index)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, index));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, index)),
-                                   sqlite3_column_bytes(st, index)));
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, index)),
-                                          sqlite3_column_bytes(st, index)));
-    }
+    columnType(index);  // checks the row and the index
+    return valueOf(sqlite3_column_value(stmt_.get(), index));
 }
 
 QVariant Recordset::field(const QString& name) const {
@@ -604,6 +627,10 @@ Database::Stamp DrinkDataStamp() { return connection()->stamp(); }
 RecordsetPtr OpenReadOnlyRecordset(const QString& SQL, const QVariantList& params) { return connection()->query(SQL, params); }
 
 void ExecuteSQL(const QString& SQL, const QVariantList& params) { connection()->execute(SQL, params); }
+
+void ScanPairs(const QString& SQL, const Database::WholePair& whole, const Database::OtherPair& other) {
+    connection()->scanPairs(SQL, whole, other);
+}
 
 EditableRecordsetPtr OpenEditableRecordset(const QString& TableName) {
     return std::make_unique<EditableRecordset>(connection(), TableName);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,14 @@ public:
     void executeScript(const QString& sql);  // several statements, no parameters
     // A read-only query, positioned on its first row.
     RecordsetPtr query(const QString& sql, const QVariantList& params = {});
+    // Runs `sql`, a read in which the engine calls row_pair(a, b) on each row
+    // it scans (say "SELECT count(row_pair(DrinkID, IngID)) FROM DrinkInfo"),
+    // inside its own scan instead of handing each row out: a pair of whole
+    // numbers goes to `whole`, any other to `other`, each value as a field
+    // reads it. What the callbacks throw ends the scan and is thrown here.
+    using WholePair = std::function<void(qint64, qint64)>;
+    using OtherPair = std::function<void(const QVariant&, const QVariant&)>;
+    void scanPairs(const QString& sql, const WholePair& whole, const OtherPair& other);
     // A prepared statement from the cache, for a Recordset.
     StatementHandle acquire(const QString& sql);
     // True when every table the program uses is there.
@@ -108,6 +117,13 @@ private:
     quint64 useCount_ = 0;
     int depth_ = 0;
     quint64 serial_;
+    friend struct PairScanAccess;
+    struct PairScan {
+        const WholePair* whole;
+        const OtherPair* other;
+        std::exception_ptr failure;
+    };
+    PairScan* pairScan_ = nullptr;  // the scan under way
     std::function<void(Database&)> upgrade_;
     QString upgradeFailure_;
     bool upgrading_ = false;
@@ -136,13 +152,6 @@ public:
     // call: bit i of the result is set when column i holds an integer, its
     // value then in values[i] (else 0; read the value with field()).
     quint32 integers(qint64* values, int count) const;
-    // For long scans of whole numbers, without a call per row: reads the
-    // first `count` columns of the rows from the current one on into
-    // `values` (row after row), up to `maxRows` rows, and moves past them. It
-    // stops on the first row holding anything but an integer in those
-    // columns (null, real, text, blob), for the caller to read as above, or
-    // at the end. Returns the number of rows read.
-    qsizetype integerRows(qint64* values, int count, qsizetype maxRows);
     QVariant operator[](int index) const { return field(index); }
     QVariant operator[](const QString& name) const { return field(name); }
     void close();
@@ -210,6 +219,8 @@ Database::Stamp DrinkDataStamp();
 // Every name a user typed or chose goes in `params`, bound to the "?" marks.
 RecordsetPtr OpenReadOnlyRecordset(const QString& SQL, const QVariantList& params = {});
 void ExecuteSQL(const QString& SQL, const QVariantList& params = {});
+// Database::scanPairs on the program's connection.
+void ScanPairs(const QString& SQL, const Database::WholePair& whole, const Database::OtherPair& other);
 EditableRecordsetPtr OpenEditableRecordset(const QString& TableName);
 
 // The tables of a new drink database, with their one Settings row.

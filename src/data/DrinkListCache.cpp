@@ -143,48 +143,42 @@ RecipeLineCovers CoverRecipeLines(const IngredientIds& set, const IngredientIds&
                 ++covers.moreCounted_[drinkId];
         }
     };
-    // A line holding anything but two whole numbers, read as the program
-    // reads a value; nullopt for a line of no drink.
-    const auto oddLine = [&](const Recordset& r) -> std::optional<Line> {
-        qint32 drinkId;
-        if (const std::optional<qint64> d = r.integer(0)) {
-            if (qint32(*d) != *d) return std::nullopt;  // a drink ID beyond 32 bits names no drink
-            drinkId = qint32(*d);
-        } else if (r.isNull(0)) {
-            return std::nullopt;
-        } else {
-            try {
-                drinkId = CLng(r.field(0));
-            } catch (const RuntimeError&) {
-                return std::nullopt;  // no drink ID can be read from it
-            }
-        }
-        // An ingredient ID that cannot be read is in no set, as a missing one.
-        std::optional<qint64> ingId = r.integer(1);
-        if (!ingId && !r.isNull(1)) {
-            try {
-                ingId = CLng(r.field(1));
-            } catch (const RuntimeError&) {
-            }
-        }
-        return Line{drinkId, ingId && set.contains(*ingId), ingId && counted.contains(*ingId)};
-    };
-    RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT DrinkID, IngID FROM DrinkInfo"));
-    constexpr qsizetype kBatch = 256;
-    qint64 batch[2 * kBatch];
-    while (!rs->eof()) {
-        // Lines whose drink and ingredient are whole numbers, a batch at a time.
-        const qsizetype n = rs->integerRows(batch, 2, kBatch);
-        for (qsizetype i = 0; i < n; ++i) {
-            const qint64 drinkId = batch[2 * i], ingId = batch[2 * i + 1];
-            if (qint32(drinkId) != drinkId) continue;  // a drink ID beyond 32 bits names no drink
+    // The engine hands each line to the program inside its own scan of the
+    // ingredient index, which holds both columns.
+    ScanPairs(
+        QStringLiteral("SELECT count(row_pair(DrinkID, IngID)) FROM DrinkInfo"),
+        [&](qint64 drinkId, qint64 ingId) {
+            if (qint32(drinkId) != drinkId) return;  // a drink ID beyond 32 bits names no drink
             add(qint32(drinkId), set.contains(ingId), counted.contains(ingId));
-        }
-        if (n == kBatch || rs->eof()) continue;
-        if (const std::optional<Line> line = oddLine(*rs)) add(line->drinkId, line->in, line->counted);
-        rs->moveNext();
-    }
-    rs->close();
+        },
+        // A line holding anything but two whole numbers, read as the program
+        // reads a value.
+        [&](const QVariant& drink, const QVariant& ingredient) {
+            qint32 drinkId;
+            if (drink.typeId() == QMetaType::LongLong) {
+                if (qint32(drink.toLongLong()) != drink.toLongLong()) return;  // beyond 32 bits: no drink
+                drinkId = qint32(drink.toLongLong());
+            } else if (drink.isNull()) {
+                return;  // a line of no drink
+            } else {
+                try {
+                    drinkId = CLng(drink);
+                } catch (const RuntimeError&) {
+                    return;  // no drink ID can be read from it
+                }
+            }
+            // An ingredient ID that cannot be read is in no set, as a missing one.
+            std::optional<qint64> ingId;
+            if (ingredient.typeId() == QMetaType::LongLong) {
+                ingId = ingredient.toLongLong();
+            } else if (!ingredient.isNull()) {
+                try {
+                    ingId = CLng(ingredient);
+                } catch (const RuntimeError&) {
+                }
+            }
+            add(drinkId, ingId && set.contains(*ingId), ingId && counted.contains(*ingId));
+        });
 
     std::sort(rest.begin(), rest.end(), [](const Line& a, const Line& b) { return a.drinkId < b.drinkId; });
     for (const Line& l : rest) {

@@ -60,9 +60,8 @@ TEST_F(DatabaseTest, ScansReadIntegersAndNullsAsTheyAreStored) {
     EXPECT_TRUE(rs->eof());
     EXPECT_THROW(rs->isNull(0), RuntimeError);
 
-    // A row's integers in one call, and whole rows of them at once: both
-    // stop at what is not an integer, which is then read value by value.
-    ExecuteSQL("INSERT INTO T VALUES (6, x'3132'), (7, 9), (8, 10)");
+    // A row's integers in one call: what is not one is left for a read by value.
+    ExecuteSQL("INSERT INTO T VALUES (6, x'3132')");
     rs = OpenReadOnlyRecordset("SELECT N, X FROM T ORDER BY N");
     for (const auto& e : expected) {
         qint64 values[2];
@@ -70,30 +69,42 @@ TEST_F(DatabaseTest, ScansReadIntegersAndNullsAsTheyAreStored) {
         EXPECT_EQ(values[1], e.integer.value_or(0));
         rs->moveNext();
     }
-    rs = OpenReadOnlyRecordset("SELECT N, X FROM T ORDER BY N");
-    qint64 rows[8];
-    EXPECT_EQ(rs->integerRows(rows, 2, 4), 1);  // stops on the null
-    EXPECT_EQ(rows[0], 1);
-    EXPECT_EQ(rows[1], 7);
-    for (const int n : {2, 3, 4}) {  // null, text, real: no row read, the row kept
-        EXPECT_EQ(rs->integerRows(rows, 2, 4), 0);
-        EXPECT_EQ(rs->field(0).toInt(), n);
-        rs->moveNext();
-    }
-    EXPECT_EQ(rs->integerRows(rows, 2, 4), 1);  // the integer beyond 32 bits, then the blob
-    EXPECT_EQ(rows[1], 1099511627776);
-    EXPECT_EQ(rs->integerRows(rows, 2, 4), 0);
-    EXPECT_EQ(rs->field(0).toInt(), 6);
-    EXPECT_EQ(rs->integerRows(rows, 1, 4), 3);  // the first column only
-    EXPECT_TRUE(rs->eof());
-    rs = OpenReadOnlyRecordset("SELECT N, X FROM T WHERE N > 6 ORDER BY N");
-    EXPECT_EQ(rs->integerRows(rows, 2, 1), 1);  // no more rows than asked
-    EXPECT_EQ(rows[1], 9);
-    EXPECT_EQ(rs->integerRows(rows, 2, 4), 1);  // up to the end
-    EXPECT_EQ(rows[1], 10);
-    EXPECT_TRUE(rs->eof());
-    EXPECT_EQ(rs->integerRows(rows, 2, 4), 0);
-    EXPECT_THROW(rs->integers(rows, 1), RuntimeError);
+    qint64 values[1];
+    EXPECT_EQ(rs->integers(values, 1), 1u);  // the blob's row
+    rs->moveNext();
+    EXPECT_THROW(rs->integers(values, 1), RuntimeError);
+
+    // The engine's scan hands each row to the program: whole numbers as
+    // such, anything else as field() reads it.
+    QStringList seen;
+    ScanPairs(
+        "SELECT count(row_pair(N, X)) FROM T",
+        [&](qint64 n, qint64 x) { seen << QStringLiteral("%1 whole %2").arg(n).arg(x); },
+        [&](const QVariant& n, const QVariant& x) {
+            seen << QStringLiteral("%1 %2 %3").arg(n.toString(), x.typeName() ? x.typeName() : "null", x.toString());
+        });
+    seen.sort();
+    EXPECT_EQ(seen, QStringList({"1 whole 7", "2 null ", "3 QString abc", "4 double 2.5", "5 whole 1099511627776",
+                                 "6 QByteArray 12"}));
+    // What a callback throws ends the scan and comes back; the connection goes on.
+    int calls = 0;
+    const auto stop = [&](qint64, qint64) {
+        if (++calls == 2) throw RuntimeError(Err::Database, "stopped by the caller");
+    };
+    EXPECT_THROW(ScanPairs("SELECT count(row_pair(N, X)) FROM T", stop, [](const QVariant&, const QVariant&) {}),
+                 RuntimeError);
+    EXPECT_EQ(calls, 2);
+    // Anywhere else the function fails, and a scan cannot run inside another.
+    EXPECT_THROW(OpenReadOnlyRecordset("SELECT row_pair(1, 2)"), RuntimeError);
+    EXPECT_THROW(ScanPairs(
+                     "SELECT count(row_pair(N, X)) FROM T",
+                     [](qint64, qint64) {
+                         ScanPairs("SELECT count(row_pair(N, X)) FROM T", [](qint64, qint64) {},
+                                   [](const QVariant&, const QVariant&) {});
+                     },
+                     [](const QVariant&, const QVariant&) {}),
+                 RuntimeError);
+    EXPECT_EQ(OpenReadOnlyRecordset("SELECT count(*) FROM T")->field(0).toInt(), 6);
 }
 
 TEST_F(DatabaseTest, NamesWithQuotesAreBoundParameters) {
