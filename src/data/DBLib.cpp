@@ -451,9 +451,8 @@ void Recordset::close() {
     eof_ = true;
 }
 
-void Recordset::step() { stepped(sqlite3_step(stmt_.get())); }
-
-void Recordset::stepped(int rc) {
+void Recordset::step() {
+    const int rc = sqlite3_step(stmt_.get());
     if (rc == SQLITE_ROW) {
         eof_ = false;
     } else if (rc == SQLITE_DONE) {

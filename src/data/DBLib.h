@@ -158,7 +158,6 @@ public:
 
 private:
     void step();
-    void stepped(int rc);  // after a step: on a row, at the end, or failed (closed and thrown)
     int columnType(int index) const;  // the engine's storage class, checked like field()
     std::shared_ptr<Database> db_;  // declared first: the statement goes back before the connection can
     StatementHandle stmt_;
