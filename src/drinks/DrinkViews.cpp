@@ -10,12 +10,12 @@
 #include <stdexcept>
 
 namespace {
-// A column's whole number as CLng reads it, without its general conversion
-// for the integers a column usually holds.
-qint32 wholeNumber(const Recordset& rs, int index) {
-    if (const std::optional<qint64> n = rs.integer(index))
-        if (qint32(*n) == *n) return qint32(*n);
-    return CLng(rs.field(index));
+// The first column's whole number as CLng reads it, without its general
+// conversion for the integers a column usually holds: one call to the engine.
+qint32 wholeNumber(const Recordset& rs) {
+    qint64 n;
+    if (rs.integers(&n, 1) && qint32(n) == n) return qint32(n);
+    return CLng(rs.field(0));
 }
 
 // The IDs a query lists, in order.
@@ -24,7 +24,7 @@ std::vector<qint32> readIds(const QString& sql) {
     RecordsetPtr rs = OpenReadOnlyRecordset(sql);
     for (; !rs->eof(); rs->moveNext()) {
         try {
-            ids.push_back(wholeNumber(*rs, 0));
+            ids.push_back(wholeNumber(*rs));
         } catch (const RuntimeError&) {
             // A row without a readable ID: the scan of every drink names it.
         }
@@ -102,16 +102,12 @@ ComputedDrinkView ComputeDrinkView(int viewCode, const UnreadableDrink& unreadab
         RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT ID, Name FROM Drinks"));
         for (; !rs->eof(); rs->moveNext()) {
             // The name is read only for the drinks listed.
-            qint64 value;
-            const bool whole = rs->integers(&value, 1) && qint32(value) == value;
-            qint32 id = qint32(value);
-            if (!whole) {
-                try {
-                    id = wholeNumber(*rs, 0);
-                } catch (const RuntimeError& e) {
-                    unreadable(rs->field(0), QStringLiteral("its ID cannot be read"), e);
-                    continue;
-                }
+            qint32 id = 0;
+            try {
+                id = wholeNumber(*rs);
+            } catch (const RuntimeError& e) {
+                unreadable(rs->field(0), QStringLiteral("its ID cannot be read"), e);
+                continue;
             }
             const std::optional<LineCover> cover = covers.find(id);
             const bool candidate = fromNonAlcoholic ? nonAlcoholic.contains(id) : cover && cover->any;
