@@ -11,6 +11,7 @@
 #include "ListBox.h"
 #include "MainWindowRegistration.h"
 #include "MsgBox.h"
+#include "OlderLayouts.h"
 #include "SyntheticDb.h"
 #include "WindowBench.h"
 #include "frmFind.h"
@@ -408,21 +409,7 @@ void BM_OpenOlderFile(benchmark::State& state) {
     m.mnuView_SearchNonAlcoholicDrinksAvailableWithCurrentStock_Click();
     for (auto _ : state) {
         state.PauseTiming();
-        QStringList triggers;
-        for (RecordsetPtr rs = OpenReadOnlyRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger'"));
-             !rs->eof(); rs->moveNext())
-            triggers << rs->field(0).toString();
-        for (const QString& t : triggers) DrinkDatabase->executeScript("DROP TRIGGER " + t);
-        DrinkDatabase->executeScript(QStringLiteral(R"(
-UPDATE Drinks SET CurrentStock = ID IN (SELECT DrinkID FROM CachedDrinks WHERE ViewCode = 2),
-  NonAlcoholic = ID IN (SELECT DrinkID FROM CachedDrinks WHERE ViewCode = 3),
-  CurrentStockNonAlcoholic = ID IN (SELECT DrinkID FROM CachedDrinks WHERE ViewCode = 4);
-UPDATE Settings SET CurrentStockUpdate = 1, NonAlcoholicUpdate = 1, CurrentStockNonAlcoholicUpdate = 1;
-DROP TABLE CachedDrinks;
-DROP TABLE CachedViews;
-CREATE INDEX DrinksCurrentStock ON Drinks(CurrentStock) WHERE CurrentStock=1;
-CREATE INDEX DrinksNonAlcoholic ON Drinks(NonAlcoholic) WHERE NonAlcoholic=1;
-CREATE INDEX DrinksCurrentStockNonAlcoholic ON Drinks(CurrentStockNonAlcoholic) WHERE CurrentStockNonAlcoholic=1;)"));
+        ViewAnswersInDrinkColumns();
         DrinkDatabase.reset();
         state.ResumeTiming();
         OpenDrinkDatabase();

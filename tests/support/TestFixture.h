@@ -1,4 +1,5 @@
 #pragma once
+#include "OlderLayouts.h"
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -47,9 +48,6 @@ void UninstallTestScripts();
 qint32 DrinkIdOf(const QString& name);
 // Sets an ingredient's stock / non-alcohol flags directly.
 void SetIngredientFlags(const QString& ingredient, bool inStock, bool nonAlcoholic);
-// Makes the open database's recipe lines hold 16-bit ingredient IDs again, as
-// files of earlier versions do, every line kept in its place.
-void NarrowRecipeLines();
 // A computed view's stored answer ("CurrentStock", "NonAlcoholic",
 // "CurrentStockNonAlcoholic"), written directly: drinks added to it, all
 // taken out of it, the view marked valid, and the IDs it holds (in order).
@@ -57,11 +55,6 @@ void StoreInView(const QString& view, const QList<qint32>& drinkIds);
 void ClearView(const QString& view);
 void MarkViewValid(const QString& view);
 QStringList ViewAnswer(const QString& view);
-// Makes the open database keep the computed views' answers in columns of
-// Drinks again, and their validity in Settings, as files of earlier versions
-// do: the answers and validity it holds are written there, the tables and
-// triggers dropped.
-void ViewAnswersInDrinkColumns();
 
 // Readable failure output for Qt texts.
 #include <QStringList>
