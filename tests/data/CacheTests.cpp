@@ -23,20 +23,19 @@ Flags flagsOf(const QString& drink) {
     };
     return {in(2), in(3), in(4)};
 }
-int codeOf(const QString& view) { return view == "CurrentStock" ? 2 : view == "NonAlcoholic" ? 3 : 4; }
 // The names a view's stored answer lists, sorted; a drink without a name as "(none)".
 QStringList cachedView(const QString& view) {
     QStringList names;
     RecordsetPtr rs = OpenReadOnlyRecordset(
         "SELECT Drinks.Name FROM CachedDrinks JOIN Drinks ON Drinks.ID = CachedDrinks.DrinkID WHERE ViewCode = ?",
-        {codeOf(view)});
+        {ViewCodeOf(view)});
     for (; !rs->eof(); rs->moveNext()) names << (rs->isNull(0) ? QStringLiteral("(none)") : DecodeText(rs->field(0)));
     names.sort();
     return names;
 }
 void storeAnswer(const QString& view, const QString& drinksWhere, const QVariantList& params = {}) {
     ExecuteSQL(QStringLiteral("INSERT OR IGNORE INTO CachedDrinks (ViewCode, DrinkID) SELECT %1, ID FROM Drinks WHERE %2")
-                   .arg(codeOf(view))
+                   .arg(ViewCodeOf(view))
                    .arg(drinksWhere),
                params);
 }

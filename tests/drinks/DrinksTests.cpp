@@ -199,8 +199,7 @@ QString resetState() {
         .arg(column("SELECT ID FROM Drinks WHERE Favorite = 1").size())
         .arg(column("SELECT ID FROM Ingredients WHERE CurrentStock = 1").size())
         .arg(column("SELECT ID FROM Ingredients WHERE ShoppingList = 1").size())
-        .arg(QString::number(IsDrinkListCached("CurrentStock")) + QString::number(IsDrinkListCached("NonAlcoholic")) +
-             QString::number(IsDrinkListCached("CurrentStockNonAlcoholic")));
+        .arg(ViewValidity());
 }
 void fillWhatResetClears() {
     SetFavorite("KIR", true);

@@ -23,13 +23,6 @@ void setList(const QString& column, const QStringList& names) {
     for (const QString& name : names)
         ExecuteSQL(QStringLiteral("UPDATE Ingredients SET %1 = 1 WHERE Ingredient = ?").arg(column), {name});
 }
-// The three computed views' caches: stock, non-alcoholic, both.
-QString caches() {
-    return QStringLiteral("%1%2%3")
-        .arg(IsDrinkListCached("CurrentStock"))
-        .arg(IsDrinkListCached("NonAlcoholic"))
-        .arg(IsDrinkListCached("CurrentStockNonAlcoholic"));
-}
 QStringList names(const std::function<void(const std::function<void(const QString&)>&)>& read) {
     QStringList out;
     read([&](const QString& name) { out << name; });
@@ -90,7 +83,7 @@ TEST_F(IngredientListsTest, UseAndTheNonAlcoholicFlag) {
 
     SetIngredientNonAlcoholic(70000, true);
     EXPECT_EQ(values("SELECT NonAlcohol FROM Ingredients WHERE ID = 70000"), QStringList{"1"});
-    EXPECT_EQ(caches(), "100");
+    EXPECT_EQ(ViewValidity(), "100");
     SetIngredientNonAlcoholic(70000, false);
     EXPECT_EQ(values("SELECT NonAlcohol FROM Ingredients WHERE ID = 70000"), QStringList{"0"});
 }
@@ -107,13 +100,13 @@ TEST_F(IngredientListsTest, EachListLoadsAndStoresExactlyItsOwnColumn) {
 
     StoreShoppingList({"Celery"});
     EXPECT_EQ(onList("ShoppingList"), QStringList({"Celery"}));
-    EXPECT_EQ(caches(), "111") << "the shopping list never touches the caches";
+    EXPECT_EQ(ViewValidity(), "111") << "the shopping list never touches the caches";
     StoreCurrentStock({"Bitters", "Gin"}, false);
     EXPECT_EQ(onList("CurrentStock"), QStringList({"Bitters", "Gin"}));
-    EXPECT_EQ(caches(), "111");
+    EXPECT_EQ(ViewValidity(), "111");
     StoreCurrentStock({}, true);
     EXPECT_EQ(onList("CurrentStock"), QStringList());
-    EXPECT_EQ(caches(), "010");
+    EXPECT_EQ(ViewValidity(), "010");
     EXPECT_EQ(onList("ShoppingList"), QStringList({"Celery"}));
 }
 
@@ -151,7 +144,7 @@ TEST_F(IngredientListsTest, MovingIntoStockEmptiesTheShoppingList) {
         c.move();
         EXPECT_EQ(onList("CurrentStock"), c.stock);
         EXPECT_EQ(onList("ShoppingList"), QStringList());
-        EXPECT_EQ(caches(), c.caches);
+        EXPECT_EQ(ViewValidity(), c.caches);
         TearDown();
         SetUp();
     }
@@ -176,7 +169,7 @@ INSERT INTO Ingredients (ID, Ingredient) VALUES (900, 'Refused');)");
     const auto state = [] {
         return QStringLiteral("stock %1; shopping %2; non-alcoholic %3; caches %4")
             .arg(onList("CurrentStock").join(','), onList("ShoppingList").join(','),
-                 onList("NonAlcohol").join(','), caches());
+                 onList("NonAlcohol").join(','), ViewValidity());
     };
     const QString before = state();
     bool changed = false;

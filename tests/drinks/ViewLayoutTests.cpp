@@ -23,13 +23,6 @@ QStringList column(Database& db, const QString& sql) {
     return values;
 }
 
-// Which views are valid, one digit each, as the program sees them.
-QString validity() {
-    QString out;
-    for (const char* view : kViews) out += IsDrinkListCached(view) ? '1' : '0';
-    return out;
-}
-
 // Every answer, its validity and what Settings says, read without converting.
 QString layoutState(Database& db) {
     const bool moved = !column(db, "SELECT 1 FROM sqlite_master WHERE name = 'CachedViews'").isEmpty();
@@ -95,7 +88,7 @@ TEST_F(ViewLayoutTest, AnOlderFileGetsTheViewTablesWhenOpened) {
         EXPECT_TRUE(layoutState().startsWith("older")) << layoutState().toStdString();
         OpenDrinkDatabase();
         EXPECT_EQ(layoutState(), c.after);
-        EXPECT_EQ(validity(), QString("%1%2%3").arg(QString(c.valid).contains('2')).arg(QString(c.valid).contains('3'))
+        EXPECT_EQ(ViewValidity(), QString("%1%2%3").arg(QString(c.valid).contains('2')).arg(QString(c.valid).contains('3'))
                                   .arg(QString(c.valid).contains('4')));
         EXPECT_EQ(column(*DrinkDatabase, "PRAGMA integrity_check"), QStringList{"ok"});
         TearDown();
@@ -128,7 +121,7 @@ TEST_F(ViewLayoutTest, AnEarlierVersionsWritesLeaveNoStaleAnswer) {
         SCOPED_TRACE(c.what);
         for (const char* view : kViews) MarkViewValid(view);
         anotherConnection()->executeScript(c.statements);
-        EXPECT_EQ(validity(), c.validAfter);
+        EXPECT_EQ(ViewValidity(), c.validAfter);
         EXPECT_EQ(ViewAnswer("CurrentStock").join(' '), c.stockAnswerAfter);
         EXPECT_EQ(column(*DrinkDatabase, "SELECT CurrentStockUpdate || NonAlcoholicUpdate || CurrentStockNonAlcoholicUpdate "
                                          "FROM Settings"),
@@ -186,7 +179,7 @@ TEST_F(ViewLayoutTest, AnOlderFileHeldWhenOpenedIsMovedBeforeItsFirstWrite) {
     OpenDrinkDatabase();
     EXPECT_FALSE(DrinkDatabase->pendingUpgrade().isEmpty());
     EXPECT_FALSE(ViewAnswersInOwnTables());
-    EXPECT_EQ(validity(), "000");
+    EXPECT_EQ(ViewValidity(), "000");
     const ComputedDrinkView view = ComputeDrinkView(2, [](const QVariant&, const QString&, const RuntimeError&) {});
     QStringList listed;
     for (const auto& l : view.listed) listed << DecodeText(l.name);
@@ -207,7 +200,7 @@ TEST_F(ViewLayoutTest, AnOlderFileHeldWhenOpenedIsMovedBeforeItsFirstWrite) {
     DrinkDatabase->deferUpgrade(CreateListIndexes, "at start");
     const qint32 second = SaveNewDrink("VODKA NEAT", "Highball Glass", "Pour.", {{"2 oz", "Vodka"}}, created);
     EXPECT_TRUE(DrinkDatabase->pendingUpgrade().isEmpty());
-    EXPECT_EQ(validity(), "111");
+    EXPECT_EQ(ViewValidity(), "111");
     EXPECT_TRUE(ViewAnswer("CurrentStock").contains(QString::number(first)));
     EXPECT_TRUE(ViewAnswer("CurrentStockNonAlcoholic").contains(QString::number(first)));
     EXPECT_TRUE(ViewAnswer("CurrentStock").contains(QString::number(second)));

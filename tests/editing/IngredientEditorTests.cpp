@@ -34,12 +34,6 @@ protected:
         if (valid)
             for (const char* view : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"}) MarkViewValid(view);
     }
-    static QString caches() {
-        return QString("%1%2%3")
-            .arg(IsDrinkListCached("CurrentStock"))
-            .arg(IsDrinkListCached("NonAlcoholic"))
-            .arg(IsDrinkListCached("CurrentStockNonAlcoholic"));
-    }
 
     QTableWidget* grid = nullptr;
 };
@@ -100,7 +94,7 @@ TEST_F(IngredientEditorTest, DeleteIsOfferedOnlyForIngredientsNoRecipeUses) {
     EXPECT_EQ(FindIngredientID("Unused Syrup"), -1);
     EXPECT_EQ(grid->rowCount(), rows - 1);
     EXPECT_TRUE(grid->findItems("Unused Syrup", Qt::MatchExactly).isEmpty());
-    EXPECT_EQ(caches(), "111");  // no drink changed
+    EXPECT_EQ(ViewValidity(), "111");  // no drink changed
     // The editor follows the row that took the deleted one's place.
     const int now = grid->currentRow();
     if (now >= 0) {
@@ -140,7 +134,7 @@ TEST_F(IngredientEditorTest, UpdateStoresTheFlagShowsItAndInvalidatesTheNonAlcoh
     auto* update = control<QPushButton>(dialog, "CommandUpdate");
     // Nothing chosen yet: there is nothing to update.
     update->click();
-    EXPECT_EQ(caches(), "111");
+    EXPECT_EQ(ViewValidity(), "111");
 
     choose("Vodka");
     EXPECT_EQ(combo->currentText(), "No");
@@ -150,12 +144,12 @@ TEST_F(IngredientEditorTest, UpdateStoresTheFlagShowsItAndInvalidatesTheNonAlcoh
     EXPECT_EQ(rs->field(0).toInt(), 1);
     rs->close();
     EXPECT_EQ(cell(grid->currentRow(), 1), "Yes");
-    EXPECT_EQ(caches(), "100");
+    EXPECT_EQ(ViewValidity(), "100");
 
     // Again without a change: the caches are cleared all the same.
     setCaches(true);
     update->click();
-    EXPECT_EQ(caches(), "100");
+    EXPECT_EQ(ViewValidity(), "100");
 
     // Choosing the row again shows the stored flag.
     choose("Gin");

@@ -49,30 +49,35 @@ void SetIngredientFlags(const QString& ingredient, bool inStock, bool nonAlcohol
 }
 
 
-namespace {
-int viewCodeOf(const QString& view) {
+int ViewCodeOf(const QString& view) {
     if (view == "CurrentStock") return 2;
     if (view == "NonAlcoholic") return 3;
     if (view == "CurrentStockNonAlcoholic") return 4;
     throw std::invalid_argument("no such view: " + view.toStdString());
 }
-}  // namespace
+
+QString ViewValidity() {
+    QString out;
+    for (const char* view : {"CurrentStock", "NonAlcoholic", "CurrentStockNonAlcoholic"})
+        out += IsDrinkListCached(view) ? '1' : '0';
+    return out;
+}
 
 void StoreInView(const QString& view, const QList<qint32>& drinkIds) {
     for (qint32 id : drinkIds)
-        ExecuteSQL("INSERT OR IGNORE INTO CachedDrinks (ViewCode, DrinkID) VALUES (?, ?)", {viewCodeOf(view), id});
+        ExecuteSQL("INSERT OR IGNORE INTO CachedDrinks (ViewCode, DrinkID) VALUES (?, ?)", {ViewCodeOf(view), id});
 }
 
-void ClearView(const QString& view) { ExecuteSQL("DELETE FROM CachedDrinks WHERE ViewCode = ?", {viewCodeOf(view)}); }
+void ClearView(const QString& view) { ExecuteSQL("DELETE FROM CachedDrinks WHERE ViewCode = ?", {ViewCodeOf(view)}); }
 
 void MarkViewValid(const QString& view) {
-    ExecuteSQL("INSERT OR IGNORE INTO CachedViews (ViewCode) VALUES (?)", {viewCodeOf(view)});
+    ExecuteSQL("INSERT OR IGNORE INTO CachedViews (ViewCode) VALUES (?)", {ViewCodeOf(view)});
 }
 
 QStringList ViewAnswer(const QString& view) {
     QStringList ids;
     RecordsetPtr rs = OpenReadOnlyRecordset("SELECT DrinkID FROM CachedDrinks WHERE ViewCode = ? ORDER BY DrinkID",
-                                            {viewCodeOf(view)});
+                                            {ViewCodeOf(view)});
     for (; !rs->eof(); rs->moveNext()) ids << rs->field(0).toString();
     return ids;
 }

@@ -55,6 +55,11 @@ void StoreInView(const QString& view, const QList<qint32>& drinkIds);
 void ClearView(const QString& view);
 void MarkViewValid(const QString& view);
 QStringList ViewAnswer(const QString& view);
+// The code a view's answer is stored under.
+int ViewCodeOf(const QString& view);
+// Which of the three views is valid, a digit each ("101"): CurrentStock,
+// NonAlcoholic, CurrentStockNonAlcoholic.
+QString ViewValidity();
 
 // Readable failure output for Qt texts.
 #include <QStringList>
