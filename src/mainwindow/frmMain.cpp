@@ -116,6 +116,9 @@ frmMain::frmMain() : ui(std::make_unique<Ui::frmMain>()) {
 
     ui->lstDrinks->setSorted(true);
     ui->lstDrinksCopy->setSorted(true);
+    // It only stands in while the drink list is hidden, behind it otherwise:
+    // never a tab stop the user cannot see.
+    ui->lstDrinksCopy->setFocusPolicy(Qt::NoFocus);
     ui->Image2->setPixmap(QPixmap(QStringLiteral(":/artwork/image2.png")));
     ui->ProgressBar1->setVisible(false);
     ui->lstAddCustom->setVisible(false);

@@ -210,3 +210,28 @@ TEST_F(DialogKeysTest, EscLeavesTheHelpWindowOpen) {
     }
     help->close();
 }
+
+// Tab walks only through controls the user can see: a control that lies
+// under another one would take the focus invisibly.
+TEST_F(DialogKeysTest, EveryTabStopOfEveryWindowCanBeSeen) {
+    QWidget& m = start();
+    select(m, entries(m).value(0));
+    int stops = 0;
+    for (const WindowKeys& spec : Windows()) {
+        SCOPED_TRACE(spec.window);
+        QWidget* w = spec.open(m);
+        ASSERT_NE(w, nullptr);
+        for (QTimer* t : w->findChildren<QTimer*>()) t->stop();
+        w->show();
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            if (!reachable(c, w) || !(c->focusPolicy() & Qt::TabFocus) || c->focusProxy()) continue;
+            ++stops;
+            const QPoint centre = c->mapTo(w, c->rect().center());
+            QWidget* top = w->childAt(centre);
+            EXPECT_TRUE(top == c || c->isAncestorOf(top)) << c->objectName().toStdString() << " lies under "
+                                                          << (top ? top->objectName().toStdString() : "nothing");
+        }
+        w->hide();
+    }
+    EXPECT_GT(stops, 0);
+}

@@ -10,6 +10,8 @@
 #include "TickCount.h"
 #include "frmMain.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -428,4 +430,15 @@ TEST_F(ViewTest, ShowAllListsEveryChangeToTheDrinksNames) {
     }
     EXPECT_TRUE(entries(m).contains("MAI TAI"));
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
+}
+
+TEST_F(ViewTest, TabFromTheSearchBoxReachesTheDrinkList) {
+    frmMain& m = *main;
+    m.show();
+    QApplication::setActiveWindow(&m);
+    auto* box = m.findChild<QLineEdit*>("txtSearch");
+    box->setFocus(Qt::TabFocusReason);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(box, &tab);
+    EXPECT_EQ(QApplication::focusWidget(), m.lstDrinks());
 }
