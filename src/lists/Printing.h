@@ -72,5 +72,6 @@ constexpr int RightSideLeadIn = 121;
 void SetCardOrientation(Printer& printer);
 void SetCardScale(Printer& printer);
 // One card for the drink the main window shows, under `name`. The text
-// after the lead-in is kept on one sheet.
+// after the lead-in is kept on one sheet; a text too long for the room
+// below the lead-in begins at a sheet's top.
 void PrintIndexCard(Printer& printer, const MainWindow& main, const QString& name, int leadIn);

@@ -334,3 +334,56 @@ TEST_F(PdfPrintTest, LinesWiderThanThePageOrTheCardGoOnAtTheNextLine) {
     EXPECT_GE(lineWith(pages[0], "StirStir"), 0);
     EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
 }
+
+TEST_F(PdfPrintTest, ACardLongerThanTheRoomBelowItsLeadInBeginsAtTheTopAndTakesNoSpareSheet) {
+    // One word a directions line, so that pdftotext gives each line whole.
+    const auto printCard = [this](int lines, const char* side, QPageSize::PageSizeId paper) {
+        QStringList steps;
+        for (int i = 1; i <= lines - 4; ++i) steps << QString("Step%1").arg(i);  // with the name, "Description:", the blank and the glass
+        const QString name = QString("TALL %1").arg(lines);
+        if (!window().entries().contains(name)) {
+            addDrink(name, steps.join("\n"), {});
+            Forms::Unload(&window());  // its list is a snapshot
+        }
+        window().lstPrintDrinks()->clearSelection();
+        frmPrintList& w = selectOnly(name);
+        w.findChild<QRadioButton*>(side)->setChecked(true);
+        PrinterScript::install();
+        CommonDialogScript::queuePrinter(1);
+        w.cmdPrintIndex_Click();
+        const QStringList card = printed().value(0).lines.mid(QString(side) == "OptionLeftPrint" ? LeftSideLeadIn : RightSideLeadIn);
+        useRealPrinter();
+        SystemQPrinter().setPageSize(QPageSize(paper));
+        const QString file = printTo("tall.pdf");
+        CommonDialogScript::queuePrinter(1);
+        w.cmdPrintIndex_Click();
+        return std::pair{card, readPdf(file)};
+    };
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::Letter}) {
+        SCOPED_TRACE(QPageSize::name(paper).toStdString());
+        // A sheet's lines: its printable height over the line pitch of a
+        // sheet that is filled to its foot.
+        const QList<Page> probe = printCard(200, "OptionRightPrint", paper).second;
+        ASSERT_GE(probe.size(), 2);
+        const QList<Line>& full = probe[0].lines;
+        const double pitch = (full.last().yMin - full.first().yMin) / double(full.size() - 1);
+        SystemQPrinter().setPageOrientation(QPageLayout::Landscape);
+        const double room = SystemQPrinter().pageLayout().paintRect(QPageLayout::Point).height();
+        const int sheet = int(room / pitch + 1e-3);
+        ASSERT_GT(sheet, LeftSideLeadIn + 4);
+
+        for (const char* side : {"OptionLeftPrint", "OptionRightPrint"}) {
+            for (const int lines : {sheet - LeftSideLeadIn + 1, sheet, sheet + 1, 2 * sheet, 2 * sheet + 1}) {
+                SCOPED_TRACE(QString("%1 lines, %2").arg(lines).arg(side).toStdString());
+                const auto [card, pages] = printCard(lines, side, paper);
+                ASSERT_EQ(card.size(), lines);
+                ASSERT_EQ(pages.size(), (lines + sheet - 1) / sheet) << "as many sheets as the text fills";
+                for (qsizetype i = 0; i < pages.size(); ++i) {
+                    EXPECT_EQ(noBlanks(pages[i].lines), noBlanks(card.mid(i * sheet, sheet))) << "sheet " << i + 1 << " is full";
+                    EXPECT_LT(pages[i].lines.first().yMin, pages[i].height / 8) << "sheet " << i + 1 << " begins at the top";
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join("\n").toStdString();
+}

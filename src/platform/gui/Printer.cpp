@@ -136,10 +136,13 @@ private:
         y_ += lineHeight_;
     }
 
+    // Lines that do not fit below what is printed begin at the top of a
+    // page, so that even those longer than a page take no more pages than
+    // they fill.
     void paintKept() {
         keeping_ = false;
         const double need = kept_.size() * lineHeight_;
-        if (y_ > 0 && y_ + need > pageHeight_ && need <= pageHeight_) {
+        if (y_ > 0 && y_ + need > pageHeight_) {
             if (inked_) newPage();
             y_ = 0;
         }

@@ -38,7 +38,8 @@ public:
     void EndDoc();
     // The lines from here to the end of the document go on one page: when
     // they do not fit below what is printed, they begin at the top of the
-    // next page (or of this one, when it has nothing on it yet).
+    // next page (or of this one, when it has nothing on it yet). Lines more
+    // than a page holds begin there too and go on over the pages after it.
     void KeepTogether();
     int column() const { return column_; }
 
