@@ -17,6 +17,7 @@
 #include "Skip.h"
 #include "StatusBar.h"
 #include "Submission.h"
+#include "VisibleText.h"
 #include "frmUpdate.h"
 #include "ui_frmSubmit.h"
 
@@ -38,14 +39,6 @@ QString encodeBytes(const QString& Text, Piece piece) {
     QString out;
     out.reserve(Text.size());
     for (char ch : CodePage::fromUnicode(Text)) piece(out, uchar(ch));
-    return out;
-}
-
-// What a peer said, fit to be shown: no control characters.
-QString shown(const QString& text) {
-    QString out = text;
-    for (QChar& c : out)
-        if (c.unicode() < 32 || c.unicode() == 127) c = QLatin1Char('?');
     return out;
 }
 }  // namespace
@@ -140,7 +133,7 @@ void frmSubmit::SubmissionDone() {
 
 void frmSubmit::SubmissionAnswered(const QByteArray& statusLine) {
     if (IsSuccessStatus(statusLine)) SubmissionDone();
-    else SubmissionFailed("The drink database answered \"" + shown(QString::fromLatin1(statusLine)) + "\".");
+    else SubmissionFailed("The drink database answered \"" + QString::fromLatin1(statusLine) + "\".");
 }
 
 void frmSubmit::SubmissionFailed(const QString& reason) {
@@ -148,7 +141,7 @@ void frmSubmit::SubmissionFailed(const QString& reason) {
     ui->StatusBar1->setPanelText(1, "The drink could not be sent.");
     endSubmission();
     // Last: the box runs the event loop, and the dialog may go meanwhile.
-    QString why = shown(reason);
+    QString why = VisibleText(reason);
     if (!why.endsWith('.')) why += '.';
     MsgBox("The drink could not be sent: " + why + "\r\n\r\nIt is not marked as submitted. Please try again later.",
            vbOKOnly, "Drink Submission");

@@ -6,12 +6,19 @@
 #include "ProgramFolder.h"
 #include "ProgramSettings.h"
 #include "RuntimeError.h"
+#include "StatusBar.h"
 #include "TestFixture.h"
+#include "VisibleText.h"
 #include "WholeFile.h"
 #include "FullDisk.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <stdexcept>
 
 using PlatformTest = PourwiseTest;
@@ -108,4 +115,49 @@ TEST_F(PlatformTest, AFileIsReplacedWholeOrKeptAsItWas) {
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), longer);
+}
+
+// A server's answer, a listing or a document can hold markup and controls:
+// wherever the program shows them, they show as the characters they are.
+TEST_F(PlatformTest, OutsideTextShowsAsPlainTextWithItsControlsVisible) {
+    const QString markup = "<a href=\"http://phish.invalid/\">Click</a><h1>Accepted</h1>";
+    struct Case { QString text, visible, lines; } cases[] = {
+        {markup, markup, markup},
+        {QString("Unexpected '\x01'."), "Unexpected '?'.", "Unexpected '?'."},
+        {QString("a\r\nb\tc\x7f"), "a??b?c?", QString("a\r\nb\tc?")},
+        {QString("C1 \u0085, lines \u2028\u2029"), "C1 ?, lines ??", "C1 ?, lines ??"},
+        {QString::fromUtf8("Crème brûlée & <cold>"), QString::fromUtf8("Crème brûlée & <cold>"), QString::fromUtf8("Crème brûlée & <cold>")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VisibleText(c.text), c.visible) << c.text.toStdString();
+        EXPECT_EQ(VisibleLines(c.text), c.lines) << c.text.toStdString();
+    }
+
+    // The real box: its prompt is plain text, tags and all.
+    MsgBoxScript::uninstall();
+    QString shownText;
+    Qt::TextFormat format = Qt::RichText;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (const auto* label = box->findChild<QLabel*>("qt_msgbox_label")) {
+            shownText = label->text();
+            format = label->textFormat();
+        }
+        box->buttons().value(0)->click();
+    });
+    poll.start(10);
+    MsgBox("The drink database answered \"HTTP/1.1 500 " + markup + "\x01\".\r\n\r\nTry again.", vbOKOnly, "Drink Submission");
+    poll.stop();
+    MsgBoxScript::install();
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shownText, "The drink database answered \"HTTP/1.1 500 " + markup + "?\".\r\n\r\nTry again.");
+
+    // A status bar's panels likewise.
+    PanelStatusBar bar;
+    bar.setPanels({100, 50});
+    bar.setPanelText(1, "Update failed: " + markup + "\x01");
+    EXPECT_EQ(bar.panelText(1), "Update failed: " + markup + "?");
+    for (const QLabel* panel : bar.findChildren<QLabel*>()) EXPECT_EQ(panel->textFormat(), Qt::PlainText);
 }

@@ -1,6 +1,7 @@
 #include "MsgBox.h"
 
 #include "Forms.h"
+#include "VisibleText.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -43,10 +44,13 @@ int firstButton(int buttons) {
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
     const ModalWait wait;
-    const QString caption = title.isEmpty() ? QApplication::applicationName() : title;
+    // Prompts carry text from outside (a server's answer, a name): it shows
+    // as the characters it is, never as markup or invisible controls.
+    const QString caption = VisibleText(title.isEmpty() ? QApplication::applicationName() : title);
+    const QString text = VisibleLines(prompt);
     Script& s = script();
     if (s.on) {
-        s.shown.append({prompt, buttons, caption});
+        s.shown.append({text, buttons, caption});
         if (!s.answers.isEmpty()) return s.answers.dequeue().answer;
         // A box that asks needs an answer from the test; an OK box has one.
         if ((buttons & 7) != vbOKOnly) s.unanswered.append(s.shown.last());
@@ -55,7 +59,8 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     // Owned by no window: a window unloaded while the box is open (a screen
     // reader can press its buttons) must not delete the box under its own
     // event loop. It stays above that window through its transient parent.
-    QMessageBox box(QMessageBox::NoIcon, caption, prompt, QMessageBox::NoButton, nullptr);
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, nullptr);
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     if (QWidget* active = QApplication::activeWindow()) {
         box.winId();
@@ -86,12 +91,13 @@ void ErrorBox(const QString& prompt) {
         MsgBox(prompt, vbOKOnly);
         return;
     }
-    s.shown.append({prompt, vbOKOnly, QApplication::applicationName(), true});
+    const QString text = VisibleLines(prompt);
+    s.shown.append({text, vbOKOnly, QApplication::applicationName(), true});
     // Only the next expectation may take it: errors come in the order a test expects them.
-    if (!s.errors.isEmpty() && prompt.contains(s.errors.head().text))
+    if (!s.errors.isEmpty() && text.contains(s.errors.head().text))
         s.errors.dequeue();
     else
-        s.unexpectedErrors.append(prompt);
+        s.unexpectedErrors.append(text);
 }
 
 namespace MsgBoxScript {

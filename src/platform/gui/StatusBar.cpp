@@ -1,5 +1,7 @@
 #include "StatusBar.h"
 
+#include "VisibleText.h"
+
 void PanelStatusBar::setPanels(const QList<int>& widths) {
     // Room after the last panel, so that its right edge shows against the
     // window's edge (a size grip brings its own).
@@ -8,6 +10,8 @@ void PanelStatusBar::setPanels(const QList<int>& widths) {
     panels_.clear();
     for (int i = 0; i < widths.size(); ++i) {
         auto* l = new QLabel(this);
+        // Panels show progress texts that can quote a server: never as markup.
+        l->setTextFormat(Qt::PlainText);
         // A lone panel springs with the window; otherwise the last keeps its width.
         const bool last = i == widths.size() - 1 && widths.size() > 1;
         if (last) {
@@ -25,7 +29,7 @@ void PanelStatusBar::setPanels(const QList<int>& widths) {
 }
 
 void PanelStatusBar::setPanelText(int panel, const QString& text) {
-    if (panel >= 1 && panel <= panels_.size()) panels_[panel - 1]->setText(text);
+    if (panel >= 1 && panel <= panels_.size()) panels_[panel - 1]->setText(VisibleText(text));
 }
 
 QString PanelStatusBar::panelText(int panel) const {
