@@ -100,10 +100,11 @@ inline QByteArray Document(const QList<QByteArray>& drinks) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\" ?><drinks>" + drinks.join() + "</drinks>";
 }
 
-// Runs the event loop until `done` or two seconds have passed.
+// Runs the event loop until `done`; the minute's bound only keeps a broken
+// test from hanging, so no test depends on the machine's speed.
 template <class F>
 bool WaitFor(F done) {
-    QDeadlineTimer deadline(2000);
+    QDeadlineTimer deadline(60000);
     while (!done() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }

@@ -11,14 +11,16 @@
 #include <unistd.h>
 
 // An exchange on 127.0.0.1 that answers the connection check with "0" and
-// treats the submission as told: it answers with a status, resets after a
-// number of bytes, closes at once, or never reads.
+// treats the submission as told: it answers with a status (or with the
+// bytes given), resets after a number of bytes, closes at once, or never
+// reads.
 class SubmissionServer {
 public:
     enum class Behaviour { Answer, ResetAfter, CloseAtOnce, NeverRead };
-    SubmissionServer(Behaviour behaviour, int statusOrBytes = 200)
+    SubmissionServer(Behaviour behaviour, int statusOrBytes = 200, QByteArray answer = {})
         : behaviour_(behaviour),
           number_(statusOrBytes),
+          answer_(std::move(answer)),
           server_(FakeHttpServer::Connection(
               [this](int client, const std::atomic<bool>& stopping) { serve(client, stopping); })) {}
     QString baseUrl() const { return server_.baseUrl(); }
@@ -90,7 +92,9 @@ private:
                 if (want < 0 && head >= 0 && length >= 0)
                     want = head + 4 + request.mid(length + 16, request.indexOf("\r\n", length) - length - 16).toLongLong();
             }
-            const QByteArray answer = "HTTP/1.0 " + QByteArray::number(number_) + " Whatever\r\nContent-Length: 0\r\n\r\n";
+            const QByteArray answer = !answer_.isEmpty()
+                                          ? answer_
+                                          : "HTTP/1.0 " + QByteArray::number(number_) + " Whatever\r\nContent-Length: 0\r\n\r\n";
             ::send(client, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
             ::close(client);
             return;
@@ -104,6 +108,7 @@ private:
 
     Behaviour behaviour_;
     qsizetype number_;
+    QByteArray answer_;
     std::mutex mutex_;
     QByteArray received_;
     FakeHttpServer server_;  // last: its thread stops before the rest goes

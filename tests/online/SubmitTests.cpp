@@ -207,9 +207,9 @@ TEST_F(SubmitTest, ARefusedOrTimedOutConnectionLeavesTheDrinkUnsubmitted) {
         ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         queued << c;
     }
-    struct Case { const char* what; QString host; } cases[] = {
-        {"refused: nobody listens there", "127.0.0.2"},
-        {"timed out", "127.0.0.3"},
+    struct Case { const char* what; QString host; bool timesOut; } cases[] = {
+        {"refused: nobody listens there", "127.0.0.2", false},
+        {"timed out", "127.0.0.3", true},
     };
     const qint32 id = DrinkIdOf("KIR");
     for (const Case& c : cases) {
@@ -217,7 +217,7 @@ TEST_F(SubmitTest, ARefusedOrTimedOutConnectionLeavesTheDrinkUnsubmitted) {
         SetRegistryValue(SettingsKey(), "neverAsk", "0", REG_SZ);
         QString status;
         offer(id, [&](frmSubmit& d) {
-            d.SendTimeoutMs = 300;
+            if (c.timesOut) d.SendTimeoutMs = 300;
             tick(d);
             click(d, "OKButton");
             WaitFor([&] { return d.findChild<QPushButton*>("CancelButton")->isEnabled(); });
@@ -316,16 +316,33 @@ TEST_F(SubmitTest, OpeningClosesTheAddDrinkDialog) {
 
 TEST_F(SubmitTest, ADrinkCountsAsSentOnlyWhenTheExchangeTookIt) {
     using B = SubmissionServer::Behaviour;
-    struct Case { const char* what; B behaviour; int number; bool big; bool taken; } cases[] = {
-        {"200", B::Answer, 200, false, true},
-        {"201, a large drink", B::Answer, 201, true, true},
-        {"500", B::Answer, 500, false, false},
-        {"302", B::Answer, 302, false, false},
-        {"reset after 20 bytes", B::ResetAfter, 20, false, false},
-        {"closed at once", B::CloseAtOnce, 0, false, false},
-        {"never read", B::NeverRead, 0, false, false},
-        {"never read, a large drink", B::NeverRead, 0, true, false},
-        {"64 KiB of a large drink read, then reset", B::ResetAfter, 64 * 1024, true, false},
+    const QByteArray markup = "<a href=\"http://phish.invalid/retry\">Click here to try again</a><h1>Your drink was accepted</h1>";
+    const QByteArray longLine = "HTTP/1.1 200 " + QByteArray(1024 - 13, 'k');
+    // Only the cases meant to time out wait less than the dialog's minute.
+    struct Case { const char* what; B behaviour; int number; QByteArray answer; bool big; bool taken; QString said; int timeoutMs = 0; } cases[] = {
+        {"200", B::Answer, 200, {}, false, true, {}},
+        {"201, a large drink", B::Answer, 201, {}, true, true, {}},
+        {"500", B::Answer, 500, {}, false, false, "\"HTTP/1.0 500 Whatever\""},
+        {"302", B::Answer, 302, {}, false, false, "\"HTTP/1.0 302 Whatever\""},
+        // Interim replies come before the status that decides.
+        {"100, then 500", B::Answer, 0, "HTTP/1.1 100 Continue\r\nX-Wait: 1\r\n\r\nHTTP/1.1 500 Internal Server Error\r\n\r\n",
+         false, false, "\"HTTP/1.1 500 Internal Server Error\""},
+        {"100 twice, then 200", B::Answer, 0, "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 102 Processing\n\nHTTP/1.1 200 OK\r\n\r\n",
+         false, true, {}},
+        // Markup and controls in the answer are quoted as the characters they are.
+        {"500 with markup", B::Answer, 0, "HTTP/1.1 500 " + markup + "\r\n\r\n", false, false,
+         "\"HTTP/1.1 500 " + QString::fromLatin1(markup) + "\""},
+        {"500 with controls", B::Answer, 0, "HTTP/1.1 500 Bad\x01\x1b[2JThing\r\n\r\n", false, false,
+         "\"HTTP/1.1 500 Bad??[2JThing\""},
+        // A status line of 1 KiB, ending in CR LF as in LF; one byte more is too long.
+        {"1 KiB status line, CR LF", B::Answer, 0, longLine + "\r\n\r\n", false, true, {}},
+        {"1 KiB status line, LF", B::Answer, 0, longLine + "\n\n", false, true, {}},
+        {"status line over 1 KiB", B::Answer, 0, longLine + "k\r\n\r\n", false, false, "longer than 1024 bytes"},
+        {"reset after 20 bytes", B::ResetAfter, 20, {}, false, false, {}},
+        {"closed at once", B::CloseAtOnce, 0, {}, false, false, {}},
+        {"never read", B::NeverRead, 0, {}, false, false, "No answer came in time", 500},
+        {"never read, a large drink", B::NeverRead, 0, {}, true, false, "No answer came in time", 500},
+        {"64 KiB of a large drink read, then reset", B::ResetAfter, 64 * 1024, {}, true, false, {}},
     };
     const qint32 small = DrinkIdOf("KIR");
     const qint32 big = qint32(GetNextDrinkID());
@@ -335,14 +352,14 @@ TEST_F(SubmitTest, ADrinkCountsAsSentOnlyWhenTheExchangeTookIt) {
     AddDrinkIngredient(big, qint16(FindIngredientID("Gin")), accents);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SubmissionServer server(c.behaviour, c.number);
+        SubmissionServer server(c.behaviour, c.number, c.answer);
         PointAt(home(), server.baseUrl());
         MsgBoxScript::shown().clear();
         const qint32 id = c.big ? big : small;
         ExecuteSQL("UPDATE Drinks SET Submitted = 0 WHERE ID = ?", {id});
         QString status, document;
         offer(id, [&](frmSubmit& d) {
-            d.SendTimeoutMs = 500;
+            if (c.timeoutMs > 0) d.SendTimeoutMs = c.timeoutMs;
             if (c.big) {
                 EXPECT_GT(frmSubmit::SubmissionRequest(d.BuildDrinkXml()).size(), 370 * 1000);
             }
@@ -365,9 +382,7 @@ TEST_F(SubmitTest, ADrinkCountsAsSentOnlyWhenTheExchangeTookIt) {
             const QString said = MsgBoxScript::shown()[0].prompt;
             EXPECT_TRUE(said.startsWith("The drink could not be sent: ")) << said.toStdString();
             EXPECT_TRUE(said.endsWith("It is not marked as submitted. Please try again later.")) << said.toStdString();
-            if (c.behaviour == B::Answer) {
-                EXPECT_TRUE(said.contains(QString::number(c.number))) << said.toStdString();
-            }
+            EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "Socket.h"
 
+#include <QRegularExpression>
+
 Socket::Socket(QObject* parent) : QObject(parent) {
     timeout_.setSingleShot(true);
     // Only the first line is wanted: keep little of the reply, and drop what follows it.
@@ -32,7 +34,9 @@ void Socket::connectTo(const QString& remoteHost, int remotePort, int timeoutMs)
     socket_.abort();
     unwritten_ = 0;
     line_.clear();
-    lineComplete_ = false;
+    headBytes_ = 0;
+    inInterim_ = false;
+    answered_ = false;
     sending_ = true;
     timeout_.start(timeoutMs);
     socket_.connectToHost(remoteHost, quint16(remotePort));
@@ -54,30 +58,47 @@ bool Socket::isConnected() const { return socket_.state() == QAbstractSocket::Co
 bool Socket::isIdle() const { return !sending_ && socket_.state() == QAbstractSocket::UnconnectedState; }
 
 void Socket::readFirstLine() {
-    if (lineComplete_) {
-        socket_.skip(socket_.bytesAvailable());
-        return;
-    }
-    while (!lineComplete_ && socket_.bytesAvailable() > 0) {
+    while (!answered_ && socket_.bytesAvailable() > 0) {
         char c = 0;
         if (!socket_.getChar(&c)) break;
         if (c == '\n') {
-            lineComplete_ = true;
-        } else if (line_.size() >= FirstLineMax) {
-            fail(QStringLiteral("The answer's first line is longer than %1 bytes").arg(FirstLineMax));
-            return;
-        } else {
-            line_.append(c);
+            if (line_.endsWith('\r')) line_.chop(1);
+            endLine();
+            continue;
         }
+        // A line ending in CR LF may be as long as one ending in LF.
+        if (line_.size() >= FirstLineMax + (line_.size() == FirstLineMax && c == '\r' ? 1 : 0)) {
+            fail(QStringLiteral("A line of the answer is longer than %1 bytes").arg(FirstLineMax));
+            return;
+        }
+        if (++headBytes_ > HeadMax) {
+            fail(QStringLiteral("The answer's interim replies are longer than %1 bytes").arg(HeadMax));
+            return;
+        }
+        line_.append(c);
     }
-    if (lineComplete_) socket_.skip(socket_.bytesAvailable());
+    if (answered_) socket_.skip(socket_.bytesAvailable());
+}
+
+void Socket::endLine() {
+    static const QRegularExpression interim(QStringLiteral(R"(^HTTP/\d+\.\d+ +1\d\d(?: |$))"));
+    if (inInterim_) {
+        // Its header lines end at an empty one; the next status line follows.
+        if (line_.isEmpty()) inInterim_ = false;
+    } else if (interim.match(QString::fromLatin1(line_)).hasMatch()) {
+        // "100 Continue" and its kind come before the status that decides.
+        inInterim_ = true;
+    } else {
+        answered_ = true;
+        return;
+    }
+    line_.clear();
 }
 
 void Socket::finishIfAnswered() {
-    if (!sending_ || !lineComplete_ || unwritten_ > 0) return;
+    if (!sending_ || !answered_ || unwritten_ > 0) return;
     sending_ = false;
     timeout_.stop();
-    if (line_.endsWith('\r')) line_.chop(1);
     emit Answered(line_);
 }
 

@@ -105,8 +105,12 @@ QByteArray readOnce(const QUrl& url, const QDeadlineTimer& deadline, qsizetype m
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     char* target = nullptr;
     location.clear();
-    if (status >= 300 && status < 400 && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target) == CURLE_OK && target)
+    if (status >= 300 && status < 400) {
+        // A redirect that names no place to go has no content either.
+        if (curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target || !*target)
+            throw RuntimeError(Err::UrlRead, QStringLiteral("The server answered %1 without saying where to go").arg(status));
         location = QString::fromUtf8(target);
+    }
     return reply.body;
 }
 }  // namespace

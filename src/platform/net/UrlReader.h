@@ -8,7 +8,8 @@
 // Characters a URL cannot carry as they stand (blanks) go percent-encoded.
 // Every read is bounded: a reply longer than `maxBytes` is refused as soon as
 // it passes that size. Redirects are followed a few times, and only to the
-// scheme, host and port first asked.
+// scheme, host and port first asked; one without a Location is a failure
+// that names its status.
 namespace UrlReader {
 constexpr qsizetype DefaultMaxBytes = 1024 * 1024;
 constexpr int MaxRedirects = 3;
