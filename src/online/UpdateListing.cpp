@@ -1,10 +1,12 @@
 #include "UpdateListing.h"
 
+#include "AppInfo.h"
 #include "DrinkDocument.h"
 
 #include <QLocale>
 #include <QTime>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
 
 QList<ListingItem> ReadUpdateListing(const XmlDocument& doc) {
@@ -22,11 +24,9 @@ QString fourDigitYears(QString format) {
     return format;
 }
 
-int fullYear(const QString& digits) {
-    int year = digits.toInt();
-    if (digits.size() == 2) year += year < 30 ? 2000 : 1900;
-    return year;
-}
+// Two-digit years 00-29 are 2000-2029, 30-99 1930-1999.
+int fullYear(int year, qsizetype digits) { return digits == 2 ? year + (year < 30 ? 2000 : 1900) : year; }
+int fullYear(const QString& digits) { return fullYear(digits.toInt(), digits.size()); }
 
 // "10:30", "10:30:00", "10:30 AM", "10:30:00 pm"; the empty text is midnight.
 std::optional<QTime> timeOfDay(const QString& text) {
@@ -60,12 +60,6 @@ std::optional<QDateTime> dateAndTime(int year, int month, int day, const QString
     return QDateTime(date, *t);
 }
 
-std::optional<QDate> validDate(int year, int month, int day) {
-    const QDate d(year, month, day);
-    if (!d.isValid()) return std::nullopt;
-    return d;
-}
-
 // The short date formats of `locale`, as written with two- and four-digit years.
 QStringList shortFormats(const QLocale& locale) {
     const QString format = locale.dateFormat(QLocale::ShortFormat);
@@ -82,12 +76,40 @@ std::optional<QDate> localeDate(const QString& text, const QLocale& locale) {
     return std::nullopt;
 }
 
-// Whether `locale` writes `date` as `text`.
-bool writes(const QLocale& locale, const QDate& date, const QString& text) {
-    for (const QString& format : shortFormats(locale))
-        if (locale.toString(date, format) == text) return true;
-    return false;
+// A number of a date text, in whatever digits it was written.
+struct DateNumber {
+    int value = 0;
+    int digits = 0;
+};
+
+// The three numbers of a text such as "3/5/26", "05.03.2026", "2026. 12. 11."
+// or "5.03.26 г.": digits of any script, anything but letters between them,
+// anything after the last. Nothing for any other text.
+std::optional<std::array<DateNumber, 3>> threeNumbers(const QString& text) {
+    std::array<DateNumber, 3> numbers;
+    int count = 0;
+    bool inNumber = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (!QChar::isDigit(c)) {
+            if (QChar::isLetter(c) && count < 3) return std::nullopt;
+            inNumber = false;
+            continue;
+        }
+        if (!inNumber) {
+            if (count == 3) return std::nullopt;
+            ++count;
+            inNumber = true;
+        }
+        DateNumber& n = numbers[size_t(count - 1)];
+        if (++n.digits > 4) return std::nullopt;
+        n.value = n.value * 10 + QChar::digitValue(c);
+    }
+    if (count != 3) return std::nullopt;
+    return numbers;
 }
+
+bool isYear(const DateNumber& n) { return n.digits == 2 || n.digits == 4; }
+bool isMonthOrDay(const DateNumber& n) { return n.digits <= 2; }
 
 // The three numbered forms, the same in every locale.
 const QString Time = QStringLiteral(R"((?:\s+(\d{1,2}:\d{2}(?::\d{2})?(?:\s*[AaPp][Mm])?))?$)");
@@ -134,29 +156,36 @@ std::optional<QDateTime> ParseReleaseDate(const QString& raw, const QLocale& loc
     return std::nullopt;
 }
 
-std::optional<QDate> ParseLastUpdate(const QString& raw, const QLocale& locale) {
+std::optional<QDate> ParseLastUpdate(const QString& raw) {
     const QString text = raw.trimmed();
-    if (const QRegularExpressionMatch m = yearFirst().match(text); m.hasMatch() && m.captured(5).isEmpty())
-        return validDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
-    if (const QRegularExpressionMatch m = dotted().match(text); m.hasMatch() && m.captured(4).isEmpty())
-        return validDate(fullYear(m.captured(3)), m.captured(2).toInt(), m.captured(1).toInt());
-    if (const QRegularExpressionMatch m = slashed().match(text); m.hasMatch() && m.captured(4).isEmpty()) {
-        const QString first = m.captured(1), second = m.captured(2);
-        const int year = fullYear(m.captured(3));
-        const std::optional<QDate> monthFirst = validDate(year, first.toInt(), second.toInt());
-        const std::optional<QDate> dayFirst = validDate(year, second.toInt(), first.toInt());
-        if (!monthFirst || !dayFirst || *monthFirst == *dayFirst) return monthFirst ? monthFirst : dayFirst;
-        // "11/12/2026" is written so by either order: the earlier day loses nothing.
-        if (!first.startsWith('0') && !second.startsWith('0') && first.size() == 2 && second.size() == 2)
-            return qMin(*monthFirst, *dayFirst);
-        // A locale that writes exactly this text one way only tells the order.
-        const bool asMonthFirst = writes(locale, *monthFirst, text), asDayFirst = writes(locale, *dayFirst, text);
-        if (asMonthFirst != asDayFirst) return asMonthFirst ? monthFirst : dayFirst;
-        // Day-first locales pad to two digits; the month-first one does not.
-        return first.startsWith('0') || second.startsWith('0') ? dayFirst : monthFirst;
+    const QDate shipped = ShippedDrinksDay();
+    const std::optional<std::array<DateNumber, 3>> numbers = threeNumbers(text);
+    // "June 30, 2003", "30 Jun 2003": English month names, as the C locale writes.
+    if (!numbers) {
+        const std::optional<QDateTime> dt = ParseReleaseDate(text, QLocale::c());
+        if (dt && dt->date() >= shipped) return dt->date();
+        return std::nullopt;
     }
-    if (const std::optional<QDateTime> dt = ParseReleaseDate(text, locale)) return dt->date();
-    return std::nullopt;
+    // Every order a short date is written in; the earliest day it can mean
+    // loses no update (one may come again, its drinks then skipped by name).
+    // No run completed before the shipped drinks' day, so no earlier day was
+    // ever stored. The program's own "2026-03-05" has one reading only.
+    const auto [a, b, c] = *numbers;
+    std::optional<QDate> earliest;
+    auto consider = [&](const DateNumber& year, const DateNumber& month, const DateNumber& day) {
+        if (!isYear(year) || !isMonthOrDay(month) || !isMonthOrDay(day)) return;
+        const QDate d(fullYear(year.value, year.digits), month.value, day.value);
+        if (d.isValid() && d >= shipped && (!earliest || d < *earliest)) earliest = d;
+    };
+    consider(c, a, b);  // month-day-year
+    consider(c, b, a);  // day-month-year
+    consider(a, b, c);  // year-month-day
+    return earliest;
+}
+
+QDate ShippedDrinksDay() {
+    static const QDate day = ParseReleaseDate(AppInfo::comments()).value_or(QDateTime()).date();
+    return day;
 }
 
 QString StoredDateText(const QDate& date) { return date.toString(Qt::ISODate); }

@@ -29,15 +29,17 @@ std::optional<QDateTime> ParseReleaseDate(const QString& text, const QLocale& lo
 
 // The stored "lastUpdate" means one day in every locale: it is kept as
 // year-month-day (StoredDateText). Earlier versions wrote the short date of
-// whatever locale they ran in; those texts are read by their form, whatever
-// the locale now: year-first and dotted texts are never month-first; a slash
-// text with a number above 12 tells its order; where both numbers are 10 to
-// 12 ("11/12/2026") the form cannot tell, and the earlier day is taken (an
-// update may come again, its drinks then skipped by name, but none is lost);
-// a text that `locale` writes in one order only is read so; else zero-padded
-// ones ("05/03/2026") are day-first and unpadded ones ("3/5/2026", "6/30/03")
-// month-first.
-std::optional<QDate> ParseLastUpdate(const QString& text, const QLocale& locale = QLocale());
+// whatever locale they ran in, in its digits, and the reader cannot know
+// which: a text of three numbers is read in every order a short date takes
+// (month-day-year, day-month-year, year-month-day; years of two or four
+// digits, 00-29 being 2000-2029) and means the earliest of them that is a
+// date on or after ShippedDrinksDay(), so that no update after it is missed.
+// Texts with English month names ("June 30, 2003") are read too. Nothing
+// when no reading is such a date.
+std::optional<QDate> ParseLastUpdate(const QString& text);
+// The day of the drinks that ship (the version comment, "6/30/03"): where a
+// run starts when no completed one is known.
+QDate ShippedDrinksDay();
 // "2026-03-05": how a completed update's day is stored.
 QString StoredDateText(const QDate& date);
 // "3/5/2026": the day as the exchange reads it in the listing request,

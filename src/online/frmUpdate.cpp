@@ -19,6 +19,7 @@
 #include "StatusBar.h"
 #include "UpdateListing.h"
 #include "UrlReader.h"
+#include "VisibleText.h"
 #include "WholeFile.h"
 #include "ui_frmUpdate.h"
 
@@ -115,9 +116,10 @@ QPushButton* frmUpdate::cmdOK() const { return ui->cmdOK; }
 PanelStatusBar* frmUpdate::StatusBar1() const { return ui->StatusBar1; }
 
 void frmUpdate::Form_Load() {
-    // A value that reads as no date counts as missing: no run must fail on it for ever.
-    const QString last = GetRegistryValue(SettingsKey(), "lastUpdate").toString();
-    if (Trim(last).isEmpty() || !ParseLastUpdate(last))
+    // Only a missing or blank value takes the default: one that reads as no
+    // date stays as it is until a run completes, which then reads it as the
+    // program's first day.
+    if (Trim(GetRegistryValue(SettingsKey(), "lastUpdate").toString()).isEmpty())
         SetRegistryValue(SettingsKey(), "lastUpdate", AppInfo::comments(), REG_SZ);
 
     QTableWidget* grid = ui->MSFlexGrid1;
@@ -186,7 +188,8 @@ void frmUpdate::UpdateTimer_Timer() {
         runUpdate();
     } catch (const std::exception& e) {
         const auto* rt = dynamic_cast<const RuntimeError*>(&e);
-        const QString why = rt ? rt->description() : QString::fromLocal8Bit(e.what());
+        // The cause can quote the server (a date, a parser's complaint).
+        const QString why = VisibleText(rt ? rt->description() : QString::fromLocal8Bit(e.what()));
         showFailure(stopRequested_ ? QStringLiteral("Update stopped.") : "Update failed: " + why);
         if (!stopRequested_)
             MsgBox("The drink update could not be completed.\r\n\r\n" + why, vbOKOnly,
@@ -230,8 +233,7 @@ void frmUpdate::checkStop() const {
 void frmUpdate::runUpdate() {
     // The stored day, whatever locale wrote it; one that reads as no date
     // is the program's first date, so that every update is offered.
-    const QDate last = ParseLastUpdate(GetRegistryValue(SettingsKey(), "lastUpdate").toString())
-                           .value_or(ParseLastUpdate(AppInfo::comments()).value_or(QDate(2003, 6, 30)));
+    const QDate last = ParseLastUpdate(GetRegistryValue(SettingsKey(), "lastUpdate").toString()).value_or(ShippedDrinksDay());
     // Replies are read as text of the Western code page, no longer than a document may be.
     const QString listing = CodePage::toUnicode(request("/SD/GetDrinkUpdates.asp?hash_code=" + ProgramSettings::hashCode() +
                                                         "&last_update=" + ExchangeDateText(last)));
@@ -278,7 +280,7 @@ void frmUpdate::runUpdate() {
         const int row = grid->rowCount();
         grid->insertRow(row);
         setCell(row, 0, "Queued For Download");
-        setCell(row, 1, item.date);
+        setCell(row, 1, VisibleText(item.date));
         setCell(row, 2, *count);
         setCell(row, 3, item.file);
     }

@@ -3,6 +3,8 @@
 #include "TestFixture.h"
 #include "UpdateListing.h"
 
+#include <QHash>
+#include <QSet>
 #include <QTimeZone>
 
 TEST(ListingTest, ReleaseDates) {
@@ -42,39 +44,96 @@ TEST(ListingTest, ReleaseDates) {
               QDateTime(QDate(2024, 1, 5), QTime(10, 30), QTimeZone::utc()).toLocalTime());
 }
 
-TEST(ListingTest, LastUpdateMeansOneDayInEveryLocale) {
-    const char* locales[] = {"en_US", "en_GB", "de_DE", "fr_FR", "ja_JP"};
-    // Days of 12 and less, where day-first and month-first disagree, and days above 12.
-    const QDate days[] = {{2026, 3, 5}, {2026, 5, 12}, {2026, 1, 6}, {2026, 12, 1}, {2026, 12, 15}, {2026, 6, 30}};
-    for (const QDate& d : days) {
-        // What this version stores, and sends.
-        EXPECT_EQ(StoredDateText(d), d.toString("yyyy-MM-dd"));
-        EXPECT_EQ(ExchangeDateText(d), QString("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()));
-        for (const char* reader : locales) {
-            EXPECT_EQ(ParseLastUpdate(StoredDateText(d), QLocale(reader)).value_or(QDate()), d) << reader;
-            // What earlier versions wrote: the writer's short date, with a
-            // four-digit year or as the locale gives it.
-            for (const char* writer : locales) {
-                const QLocale w(writer);
-                const QString format = w.dateFormat(QLocale::ShortFormat);
-                QString fourDigits = format;
-                if (!fourDigits.contains("yyyy")) fourDigits.replace("yy", "yyyy");
-                for (const QString& text : {w.toString(d, fourDigits), w.toString(d, format)})
-                    EXPECT_EQ(ParseLastUpdate(text, QLocale(reader)).value_or(QDate()), d)
-                        << writer << " wrote " << text.toStdString() << ", read under " << reader;
-            }
-        }
-    }
-    // Where the form cannot tell, the earlier day: nothing is lost.
-    struct Case { QString text; QDate day; } cases[] = {
-        {"11/12/2026", {2026, 11, 12}}, {"12/11/2026", {2026, 11, 12}}, {"10/12/2026", {2026, 10, 12}},
-        {"6/30/03", {2003, 6, 30}}, {"7/1/03", {2003, 7, 1}}, {"07/01/2003", {2003, 1, 7}},
-        {"June 30, 2003", {2003, 6, 30}}, {" 2026-03-05 ", {2026, 3, 5}},
-        {"someday", {}}, {"", {}}, {"2026-02-30", {}}, {"31.02.2026", {}}, {"13/13/2026", {}},
+TEST(ListingTest, ADayAnEarlierReleaseWroteInAnyLocaleIsNeverReadLater) {
+    // Days where the orders disagree (day and month both 12 or less), where
+    // they cannot (day above 12), month ends, and years of one and two
+    // digits, from the shipped drinks' day (no run completed before it) to
+    // the last year two digits mean.
+    QList<QDate> days;
+    for (int year : {2003, 2009, 2010, 2012, 2026, 2029})
+        for (int month = 1; month <= 12; ++month)
+            for (int day : {1, 5, 10, 12, 13, 28, QDate(year, month, 1).daysInMonth()})
+                if (QDate(year, month, day) >= ShippedDrinksDay()) days << QDate(year, month, day);
+    ASSERT_EQ(ShippedDrinksDay(), QDate(2003, 6, 30));
+
+    // Every locale writes every day in its short form, as the earlier release
+    // did: with the year as the locale gives it, and with four digits.
+    struct Written {
+        QString text, writer;
+        QDate day;
     };
-    for (const char* reader : locales)
-        for (const Case& c : cases)
-            EXPECT_EQ(ParseLastUpdate(c.text, QLocale(reader)).value_or(QDate()), c.day) << reader << " " << c.text.toStdString();
+    QList<Written> written;
+    const QList<QLocale> locales = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    ASSERT_GT(locales.size(), 300);
+    for (const QLocale& locale : locales) {
+        const QString format = locale.dateFormat(QLocale::ShortFormat);
+        QString fourDigits = format;
+        if (!fourDigits.contains("yyyy")) fourDigits.replace("yy", "yyyy");
+        for (const QDate& day : days)
+            for (const QString& f : QSet<QString>{format, fourDigits}) written.append({locale.toString(day, f), locale.name(), day});
+    }
+
+    // No day is read later than it was written, and every one is read. The
+    // reading takes no locale, so this holds under every reader's; that no
+    // reader's default changes it is checked below.
+    QHash<QString, QDate> readings;
+    for (const Written& w : written) readings.insert(w.text, QDate());
+    for (auto it = readings.begin(); it != readings.end(); ++it) *it = ParseLastUpdate(it.key()).value_or(QDate());
+    QStringList wrong;
+    for (const Written& w : written) {
+        const QDate read = readings.value(w.text);
+        if (!read.isValid() || read > w.day)
+            wrong << QString("%1 wrote %2 as \"%3\", read %4").arg(w.writer, w.day.toString(Qt::ISODate), w.text,
+                                                                  read.toString(Qt::ISODate));
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " misread, such as " << wrong.mid(0, 10).join("\n").toStdString();
+
+    // Every locale's texts of a few days read the same under every locale.
+    QStringList texts;
+    for (const Written& w : written)
+        if (w.day == QDate(2026, 3, 5) || w.day == QDate(2012, 11, 10) || w.day == QDate(2029, 12, 31)) texts << w.text;
+    texts.removeDuplicates();
+    for (const QLocale& reader : locales) {
+        QLocale::setDefault(reader);
+        for (const QString& t : texts)
+            if (ParseLastUpdate(t).value_or(QDate()) != readings.value(t))
+                ADD_FAILURE() << t.toStdString() << " read otherwise under " << reader.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST(ListingTest, AStoredDayIsItsEarliestReading) {
+    struct Case { QString text; QDate day; } cases[] = {
+        // The program's own form, and its default.
+        {"2026-03-05", {2026, 3, 5}}, {" 2026-12-11 ", {2026, 12, 11}}, {"6/30/03", {2003, 6, 30}},
+        // en_US's 5 March read anywhere, and the same text of es_US's 3 May.
+        {"3/5/2026", {2026, 3, 5}}, {"5/3/2026", {2026, 3, 5}},
+        {"12/11/2026", {2026, 11, 12}}, {"07/01/2004", {2004, 1, 7}},
+        {"13/03/2026", {2026, 3, 13}}, {"03/13/2026", {2026, 3, 13}},
+        // A two-digit year can come first (yy/MM/dd), an unpadded number never is one.
+        {"3/5/26", {2026, 3, 5}}, {"05/03/26", {2005, 3, 26}}, {"15.03.26 г.", {2015, 3, 26}},
+        // Not before the shipped drinks' day: no run completed earlier.
+        {"7/1/03", {2003, 7, 1}}, {"31/12/29", {2029, 12, 31}}, {"1/2/30", {}}, {"2003-06-29", {}},
+        {"June 29, 2003", {}},
+        // Separators, blanks and trailing dots of every kind.
+        {"2026. 12. 11.", {2026, 12, 11}}, {"26. 3. 5.", {2026, 3, 5}}, {"5. 03. 26", {2026, 3, 5}},
+        {"05/03 2026", {2026, 3, 5}}, {"15-3-2026", {2026, 3, 15}},
+        // Digits of other scripts: Arabic-Indic with right-to-left marks, Devanagari, Myanmar, Adlam.
+        {QString::fromUtf8("١٥\u200f/٣\u200f/٢٠٢٦"), {2026, 3, 15}},
+        {QString::fromUtf8("१५/३/२०२६"), {2026, 3, 15}},
+        {QString::fromUtf8("၁၅-၀၃-၂၀၂၆"), {2026, 3, 15}},
+        {QString::fromUtf8("\U0001E951\U0001E955/\U0001E953/\U0001E952\U0001E950\U0001E952\U0001E956"), {2026, 3, 15}},
+        // English month names, as the C locale writes.
+        {"15 Mar 2026", {2026, 3, 15}}, {"June 30, 2003", {2003, 6, 30}},
+        // No reading is a day.
+        {"someday", {}}, {"", {}}, {"2026-02-30", {}}, {"31.02.2026", {}}, {"13/13/2026", {}}, {"1/2/3", {}},
+        {"123/4/2026", {}}, {"1/2/20266", {}}, {"March 5/3/2026", {}}, {"5 x 3 x 2026", {}}, {"1/2/3/2026", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseLastUpdate(c.text).value_or(QDate()).toString(Qt::ISODate), c.day.toString(Qt::ISODate)) << c.text.toStdString();
+    // What this version stores, and sends.
+    EXPECT_EQ(StoredDateText({2026, 3, 5}), "2026-03-05");
+    EXPECT_EQ(ExchangeDateText({2026, 3, 5}), "3/5/2026");
 }
 
 TEST(ListingTest, CountsAreShownAsListedWhenTheyDoNotFit) {

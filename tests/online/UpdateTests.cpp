@@ -7,6 +7,7 @@
 #include "frmUpdate.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,10 @@ protected:
         return seen;
     }
     static QString lastUpdate() { return GetRegistryValue(SettingsKey(), "lastUpdate").toString(); }
+    static QByteArray settingsBytes() {
+        QFile settings(RegistryKeyFile(SettingsKey()));
+        return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+    }
     static double drinks() {
         RecordsetPtr rs = OpenReadOnlyRecordset("SELECT COUNT(*) FROM Drinks");
         return CDbl(rs->field(0));
@@ -253,15 +258,33 @@ TEST_F(UpdateTest, AFailedDownloadOrImportStopsTheRunAndTheNextRunOffersItAgain)
     EXPECT_EQ(lastUpdate(), StoredDateText(QDate::currentDate()));
 }
 
-TEST_F(UpdateTest, ANonDateInTheListingStopsTheRun) {
+TEST_F(UpdateTest, AListingThatCannotBeReadStopsTheRunAndIsQuotedAsText) {
     QWidget& m = start();
     storeSetting("lastUpdate", "7/15/03");
-    for (const QByteArray& listing : {Listing({Item("someday", "upd1", "1")}), Listing({Item("8/1/03", "upd1", "many")}),
-                                      QByteArray("<updates><u><date>8/1/03</date>")}) {
+    struct Case { QByteArray listing; QString quoted; } cases[] = {
+        {Listing({Item("someday", "upd1", "1")}), "The release date 'someday' is not a date."},
+        {Listing({Item("8/1/03", "upd1", "many")}), "The drink count 'many' is not a number."},
+        {"<updates><u><date>8/1/03</date>", ""},
+        // Markup and controls from the server show as the characters they are.
+        {Listing({Item("&lt;a href=\"http://phish.invalid\"&gt;Click&lt;/a&gt;&lt;h1&gt;Big&lt;/h1&gt;", "upd1", "1")}),
+         "The release date '<a href=\"http://phish.invalid\">Click</a><h1>Big</h1>' is not a date."},
+        {Listing({Item("8/1/03&#9;&#13;&#10;x", "upd1", "1")}), "The release date '8/1/03???x' is not a date."},
+        {"<updates><u><date>8/1/03\x01</date></u></updates>", "The XML document is not valid: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listing.toStdString());
         MsgBoxScript::shown().clear();
-        server.set("/SD/GetDrinkUpdates.asp", listing);
+        server.set("/SD/GetDrinkUpdates.asp", c.listing);
         const Seen seen = run(m);
-        EXPECT_EQ(MsgBoxScript::shown().size(), 1) << listing.toStdString();
+        ASSERT_EQ(MsgBoxScript::shown().size(), 1);
+        const QString said = MsgBoxScript::shown()[0].prompt;
+        EXPECT_TRUE(said.startsWith("The drink update could not be completed.\r\n\r\n")) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.quoted)) << said.toStdString();
+        EXPECT_TRUE(seen.status.startsWith("Update failed: ")) << seen.status.toStdString();
+        EXPECT_TRUE(seen.status.contains(c.quoted)) << seen.status.toStdString();
+        for (const QString& text : {said.mid(said.indexOf("\r\n\r\n") + 4), seen.status})
+            EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 32; }))
+                << text.toStdString();
         EXPECT_TRUE(seen.okEnabled);
         EXPECT_TRUE(leftovers().isEmpty());
         EXPECT_EQ(lastUpdate(), "7/15/03");
@@ -334,8 +357,8 @@ TEST_F(UpdateTest, ReleaseDatesWithTimesAndOtherFormsAndCountsAsListed) {
         {"en_US", "1/5/2024", "1/5/2024", "1", false, false, ""},
         {"en_US", "1/4/2024", "2024-01-05", "1", true, false, "1"},
         {"en_US", "1/4/2024", "2024-01-05T00:00:01", "1", true, false, "1"},
-        {"en_US", "6/29/2003", "June 30, 2003", "1", true, false, "1"},
-        {"en_US", "7/1/2003", "June 30, 2003", "1", false, false, ""},
+        {"en_US", "7/14/2003", "July 15, 2003", "1", true, false, "1"},
+        {"en_US", "7/16/2003", "July 15, 2003", "1", false, false, ""},
         // Dotted release dates are day-first in every locale: 2 March.
         {"en_US", "2024-02-10", "02.03.2024", "1", true, false, "1"},
         {"de_DE", "2024-02-10", "02.03.2024", "1", true, false, "1"},
@@ -409,10 +432,15 @@ TEST_F(UpdateTest, AStoredDateMeansOneDayWhateverLocaleWroteAndReadsIt) {
             }
 }
 
-TEST_F(UpdateTest, AnUnreadableStoredDateOffersEveryUpdateInsteadOfFailingEveryRun) {
+TEST_F(UpdateTest, AnUnreadableStoredDateIsKeptUntilARunCompletesFromTheShippedDay) {
     QWidget& m = start();
     storeSetting("lastUpdate", "someday");
-    server.set("/SD/GetDrinkUpdates.asp", Listing({Item("8/1/03", "upd1", "1")}));
+    // Nothing after the shipped drinks' day: the text stays as it was.
+    server.set("/SD/GetDrinkUpdates.asp", Listing({Item("6/30/03", "upd1", "1")}));
+    EXPECT_EQ(run(m).status, "You have the latest update.");
+    EXPECT_EQ(lastUpdate(), "someday");
+
+    server.set("/SD/GetDrinkUpdates.asp", Listing({Item("6/30/03", "upd0", "1"), Item("8/1/03", "upd1", "1")}));
     server.set("/SD/upd1.xml", Document({DrinkXml("Sea Breeze", {{"1 oz", "Vodka", "N", ""}})}));
     const Seen seen = run(m);
     EXPECT_EQ(seen.rows, QStringList({"Drink Update Completed|8/1/03|1|upd1"}));
@@ -444,7 +472,11 @@ TEST_F(UpdateTest, ADayThatCannotBeStoredIsSaidAndNotCalledComplete) {
 
 TEST_F(UpdateTest, ASilentConnectionCheckKeepsThePainterGoingAndStopsOnEsc) {
     QWidget& m = start();
-    storeSetting("lastUpdate", "7/15/03");
+    // A stored day that cannot be read stays as it is, byte for byte.
+    const QString stored = QString::fromUtf8("31.02.2026 \u00e9t\u00e9");
+    storeSetting("lastUpdate", stored);
+    const QByteArray settingsBefore = settingsBytes();
+    ASSERT_FALSE(settingsBefore.isEmpty());
     server.stall("/SD/CheckInternet.asp");
     const double before = drinks();
     for (const bool esc : {true, false}) {
@@ -500,7 +532,8 @@ TEST_F(UpdateTest, ASilentConnectionCheckKeepsThePainterGoingAndStopsOnEsc) {
     server.release();
     EXPECT_EQ(server.requestLines().filter("GetDrinkUpdates").size(), 0);
     EXPECT_EQ(drinks(), before);
-    EXPECT_EQ(lastUpdate(), "7/15/03");
+    EXPECT_EQ(lastUpdate(), stored);
+    EXPECT_EQ(settingsBytes(), settingsBefore);
 }
 
 TEST_F(UpdateTest, ClosingTheWindowWhileTheServerIsSilentStopsTheRun) {
