@@ -36,7 +36,10 @@ void ApplyColorScheme(QWidget* form, const SchemeRoles& roles) {
         if (qobject_cast<QPushButton*>(w)) SkipOnFailure([&] { KeepSystemCaption(w); });
     }
     // Whatever the scheme, every caption reads on its face.
-    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) SkipOnFailure([&] { MakeCaptionReadable(b); });
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        SkipOnFailure([&] { MakeCaptionReadable(b); });
+        SkipOnFailure([&] { MakeIndicatorVisible(b); });
+    }
     for (QMenuBar* bar : form->findChildren<QMenuBar*>()) SkipOnFailure([&] { KeepSystemColors(bar); });
     for (QStatusBar* bar : form->findChildren<QStatusBar*>()) SkipOnFailure([&] { KeepSystemColors(bar); });
 }

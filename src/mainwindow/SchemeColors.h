@@ -17,5 +17,6 @@ struct SchemeRoles {
 // above; the window itself takes BackgroundColor. A statement that fails is
 // skipped and the rest goes on. Menu and status bars keep the system colours.
 // Last, every command, option button and check box caption is made to read
-// on its face, and disabled ones are dimmed in the scheme's colours.
+// on its face, and disabled ones are dimmed in the scheme's colours; every
+// check box and option button shows its box or circle against the window.
 void ApplyColorScheme(QWidget* form, const SchemeRoles& roles);

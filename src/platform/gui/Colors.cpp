@@ -8,10 +8,16 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
@@ -170,27 +176,150 @@ quint32 MixColors(quint32 a, quint32 b, double share) {
     return out;
 }
 
+namespace {
+// The shades the style paints a disabled command button's face in where its
+// caption goes: a style may shade the face, or paint it lighter than its
+// colour, so the dim caption is mixed for what is drawn.
+QList<quint32> PaintedDisabledFace(QWidget* w, const QPalette& p, quint32 window) {
+    QStyleOptionButton option;
+    option.initFrom(w);
+    option.state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_HasFocus);
+    option.palette = p;
+    option.palette.setCurrentColorGroup(QPalette::Disabled);
+    if (auto* b = qobject_cast<QPushButton*>(w); b && b->isDefault()) option.features |= QStyleOptionButton::DefaultButton;
+    // Not laid out yet, a button takes the size it asks for.
+    const QSize size = w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint();
+    option.rect = QRect(QPoint(0, 0), size);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(ColorFromRgb(window));
+    QPainter painter(&image);
+    w->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, w);
+    painter.end();
+    const QRect contents = w->style()->subElementRect(QStyle::SE_PushButtonContents, &option, w);
+    const int height = w->fontMetrics().height();
+    const QRect caption = QRect(contents.left(), contents.center().y() - height / 2, contents.width(), height) & image.rect();
+    QSet<quint32> shades;
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right(); ++x) shades.insert(RgbFromColor(image.pixelColor(x, y)));
+    return shades.isEmpty() ? QList<quint32>{RgbFromColor(p.color(QPalette::Disabled, QPalette::Button))} : shades.values();
+}
+
+double WeakestContrast(quint32 color, const QList<quint32>& faces) {
+    double weakest = 21.0;
+    for (quint32 face : faces) weakest = std::min(weakest, ContrastRatio(color, face));
+    return weakest;
+}
+
+// The caption mixed halfway into its face, or less where that would not
+// show on every shade of the face; black or white when not even the caption
+// itself shows.
+quint32 DimCaption(quint32 caption, quint32 face, const QList<quint32>& painted) {
+    for (int tenths = 10; tenths >= 0; --tenths) {
+        const quint32 dim = MixColors(caption, face, tenths / 20.0);
+        if (WeakestContrast(dim, painted) >= VisibleContrast) return dim;
+    }
+    constexpr quint32 Black = 0x000000;
+    constexpr quint32 White = 0xFFFFFF;
+    return WeakestContrast(Black, painted) >= WeakestContrast(White, painted) ? Black : White;
+}
+}  // namespace
+
 void MakeCaptionReadable(QWidget* w) {
     const bool command = qobject_cast<QPushButton*>(w) != nullptr;
     if (!command && !IsOptionButton(w)) return;
     const auto faceRole = command ? QPalette::Button : QPalette::Window;
-    const auto captionRoles = command ? QList<QPalette::ColorRole>{QPalette::ButtonText}
-                                      : QList<QPalette::ColorRole>{QPalette::WindowText, QPalette::Text};
+    const auto captionRole = command ? QPalette::ButtonText : QPalette::WindowText;
     QPalette p = w->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         const quint32 face = RgbFromColor(p.color(group, faceRole));
-        for (auto role : captionRoles)
-            p.setColor(group, role, ColorFromRgb(ReadableOn(face, RgbFromColor(p.color(group, role)))));
+        p.setColor(group, captionRole, ColorFromRgb(ReadableOn(face, RgbFromColor(p.color(group, captionRole)))));
     }
     const quint32 face = RgbFromColor(p.color(QPalette::Active, faceRole));
     const QWidget* parent = w->parentWidget();
     const quint32 window = parent ? RgbFromColor(parent->palette().color(QPalette::Active, QPalette::Window)) : face;
     const quint32 dimFace = command ? MixColors(face, window, 0.5) : face;
     p.setColor(QPalette::Disabled, faceRole, ColorFromRgb(dimFace));
-    for (auto role : captionRoles) {
-        const quint32 caption = RgbFromColor(p.color(QPalette::Active, role));
-        p.setColor(QPalette::Disabled, role, ColorFromRgb(MixColors(caption, dimFace, 0.5)));
+    // An option button or check box fills behind its caption with its face.
+    const QList<quint32> painted = command ? PaintedDisabledFace(w, p, window) : QList<quint32>{dimFace};
+    const quint32 caption = RgbFromColor(p.color(QPalette::Active, captionRole));
+    p.setColor(QPalette::Disabled, captionRole, ColorFromRgb(DimCaption(caption, dimFace, painted)));
+    w->setPalette(p);
+}
+
+namespace {
+// Paints the box of a check box and the circle of an option button with an
+// outline in the caption's colour, which reads on the window whatever the
+// colours, so that an unchecked one never looks like a bare caption. The fill
+// is the base colour and the mark the text colour.
+class VisibleIndicatorStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton)
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        const QPalette& p = option->palette;
+        const QColor outline = p.color(QPalette::WindowText);
+        QColor fill = p.color(QPalette::Base);
+        if (option->state & State_Sunken) fill = ColorFromRgb(MixColors(RgbFromColor(fill), RgbFromColor(outline), 0.25));
+        const QColor mark = p.color(QPalette::Text);
+        const int side = std::min(option->rect.width(), option->rect.height());
+        QRectF box(0, 0, side, side);
+        box.moveCenter(QRectF(option->rect).center());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        const qreal pen = std::max(1.0, side / 13.0);
+        painter->setPen(QPen(outline, pen));
+        painter->setBrush(fill);
+        const QRectF edge = box.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+        if (element == PE_IndicatorRadioButton) {
+            painter->drawEllipse(edge);
+            if (option->state & State_On) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(mark);
+                const qreal dot = side * 0.25;
+                painter->drawEllipse(box.center(), dot, dot);
+            }
+        } else {
+            painter->drawRect(edge);
+            painter->setPen(QPen(mark, std::max(1.5, side / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->setBrush(Qt::NoBrush);
+            const auto at = [&](qreal x, qreal y) { return box.topLeft() + QPointF(x * side, y * side); };
+            if (option->state & State_NoChange) {
+                painter->drawLine(at(0.25, 0.5), at(0.75, 0.5));
+            } else if (option->state & State_On) {
+                QPainterPath tick(at(0.24, 0.52));
+                tick.lineTo(at(0.42, 0.72));
+                tick.lineTo(at(0.77, 0.28));
+                painter->drawPath(tick);
+            }
+        }
+        painter->restore();
     }
+};
+
+QStyle* IndicatorStyle() {
+    // Kept for the program's life: the windows that use it may outlive any owner.
+    static QStyle* const style = new VisibleIndicatorStyle;
+    return style;
+}
+}  // namespace
+
+void MakeIndicatorVisible(QWidget* w) {
+    if (!IsOptionButton(w)) return;
+    if (w->style() != IndicatorStyle()) w->setStyle(IndicatorStyle());
+    QPalette p = w->palette();
+    // The system's box colour, with a mark that reads on it.
+    const quint32 fill = SystemWindow();
+    const quint32 mark = ReadableOn(fill, RgbFromColor(QApplication::palette().color(QPalette::Active, QPalette::Text)));
+    const quint32 window = RgbFromColor(p.color(QPalette::Active, QPalette::Window));
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Base, ColorFromRgb(fill));
+        p.setColor(group, QPalette::Text, ColorFromRgb(mark));
+    }
+    // Disabled, the box fades halfway into the window; its outline is the dim caption.
+    const quint32 dimFill = MixColors(fill, window, 0.5);
+    p.setColor(QPalette::Disabled, QPalette::Base, ColorFromRgb(dimFill));
+    p.setColor(QPalette::Disabled, QPalette::Text, ColorFromRgb(MixColors(mark, dimFill, 0.5)));
     w->setPalette(p);
 }
 

@@ -24,6 +24,8 @@ void KeepSystemCaption(QWidget* w);
 double ContrastRatio(quint32 a, quint32 b);
 // Text at this ratio or more reads on its background.
 constexpr double ReadableContrast = 4.5;
+// Lines, marks and dimmed captions at this ratio or more show on theirs.
+constexpr double VisibleContrast = 3.0;
 // `preferred` where it reads on `back`, otherwise black or white, whichever
 // reads better (one of them always reads).
 quint32 ReadableOn(quint32 back, quint32 preferred);
@@ -32,8 +34,13 @@ quint32 MixColors(quint32 a, quint32 b, double share);
 // A command, option button or check box caption that does not read on the
 // control's face becomes black or white. Disabled, a command button's face
 // fades into the window behind it and every caption into its face, so the
-// control looks disabled in the scheme's colours.
+// control looks disabled in the scheme's colours, yet still shows on the
+// face as the style paints it.
 void MakeCaptionReadable(QWidget* w);
+// The box of a check box or the circle of an option button shows against
+// the window whatever its colours: outlined in the caption's colour, filled
+// with the system's box colour, marked in a colour that reads on that.
+void MakeIndicatorVisible(QWidget* w);
 // Fixed back colour of a box, with the preferred text colour where it reads
 // on it (black or white otherwise), enabled or disabled.
 void SetFixedBoxColors(QWidget* w, quint32 back, quint32 preferredText);
