@@ -30,29 +30,42 @@ TEST(ReadableColors, ContrastAndTheTextColourThatReads) {
 }
 
 // Coloured as a window colours them, every caption reads on its face and a
-// disabled one is dimmed in the window's colours.
-TEST(ReadableColors, CaptionsReadOnTheirFaces) {
+// disabled one is dimmed in the window's colours, yet shows on the face as
+// painted; a check box's box and an option button's circle show against the
+// window, mid-grey ones included, where neither a light nor a dark fill would.
+TEST(ReadableColors, CaptionsReadOnTheirFacesAndIndicatorsShow) {
     struct Case {
         const char* kind;
-        std::function<QWidget*(QWidget*)> make;
-        quint32 face, text;
+        std::function<QAbstractButton*(QWidget*)> make;
+        quint32 window, face, text;
     } cases[] = {
         {"command button, system caption on a dark face", [](QWidget* p) { return new QPushButton("Find", p); },
-         0x605040, 0x000000},
+         0x302820, 0x605040, 0x000000},
         {"command button, light text on a light face", [](QWidget* p) { return new QPushButton("Save", p); },
-         0xE0E0E0, 0xF0F0E0},
-        {"option button", [](QWidget* p) { return new QRadioButton("Left Side Printing", p); }, 0x302820, 0x000000},
-        {"check box", [](QWidget* p) { return new QCheckBox("Never Ask Again", p); }, 0x302820, 0xF0F0E0},
+         0x302820, 0xE0E0E0, 0xF0F0E0},
+        {"command button, dark grey on near black", [](QWidget* p) { return new QPushButton("Delete", p); },
+         0x202020, 0x383838, 0xF0F0F0},
+        {"command button, mid grey", [](QWidget* p) { return new QPushButton("Exit", p); }, 0x808080, 0x808080,
+         0x000000},
+        {"option button", [](QWidget* p) { return new QRadioButton("Left Side Printing", p); }, 0x302820, 0x302820,
+         0x000000},
+        {"option button on light grey", [](QWidget* p) { return new QRadioButton("Right Side Printing", p); },
+         0xE0E0E0, 0xE0E0E0, 0x000000},
+        {"check box", [](QWidget* p) { return new QCheckBox("Never Ask Again", p); }, 0x302820, 0x302820, 0xF0F0E0},
+        {"check box on mid grey", [](QWidget* p) { return new QCheckBox("Never Ask Again", p); }, 0x777777,
+         0x777777, 0xF0F0E0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         QWidget window;
-        SetBackColor(&window, 0x302820);
-        QWidget* b = c.make(&window);
+        SetBackColor(&window, c.window);
+        QAbstractButton* b = c.make(&window);
         SetBackColor(b, c.face);
         SetForeColor(b, c.text);
         MakeCaptionReadable(b);
+        MakeIndicatorVisible(b);
         EXPECT_EQ(ExpectCaptionsReadable(window), 1);
+        EXPECT_EQ(ExpectControlsShow(window), 1);
         // A caption that reads already keeps its colour.
         if (ContrastRatio(c.face, c.text) >= ReadableContrast) {
             EXPECT_EQ(RoleRgb(b, QPalette::Active, b->foregroundRole()), c.text);

@@ -146,8 +146,8 @@ inline int ExpectControlsShow(QWidget& window) {
     return checked;
 }
 
-// The system palettes of dark desktops: a generic one, KDE's dark colours
-// and GTK's dark theme as Qt takes them over.
+// The system palettes of dark desktops: a generic one, KDE's dark colours,
+// and the palette Qt takes from a dark GTK theme.
 enum class DarkDesktop { Generic, Kde, Gtk };
 
 // A desktop with a dark system palette while it lives.
@@ -166,8 +166,8 @@ public:
         };
         const Colors c = desktop == DarkDesktop::Kde   ? Colors{0x2A2E32, 0xFCFCFC, 0x1B1E20, 0x232629, 0xFCFCFC,
                                                                 0x31363B, 0xFCFCFC, 0x6E7175, 0x2C3034}
-                         : desktop == DarkDesktop::Gtk ? Colors{0x353535, 0xEEEEEC, 0x2D2D2D, 0x323232, 0xFFFFFF,
-                                                                0x353535, 0xEEEEEC, 0x919190, 0x353535}
+                         : desktop == DarkDesktop::Gtk ? Colors{0x323232, 0xF0F0F0, 0x242424, 0x2B2B2B, 0xF0F0F0,
+                                                                0x323232, 0xF0F0F0, 0x828282, 0x323232}
                                                        : Colors{0x323232, 0xF0F0F0, 0x242424, 0x2C2C2C, 0xF0F0F0,
                                                                 0x3C3C3C, 0xF0F0F0, 0x808080, 0x3C3C3C};
         QPalette dark(QColor::fromRgb(c.button), QColor::fromRgb(c.window));
