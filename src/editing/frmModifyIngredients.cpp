@@ -11,6 +11,7 @@
 #include "MsgBox.h"
 #include "SchemeColors.h"
 #include "Skip.h"
+#include "VisibleText.h"
 #include "ui_frmModifyIngredients.h"
 
 #include <QHeaderView>
@@ -153,7 +154,7 @@ void frmModifyIngredients::showSelectedRow() {
 void frmModifyIngredients::ShowIngredientRow(qint32 ID, const QString& Name, const QString& YesNo) {
     shownRow_ = ui->MSFlexGrid1->currentRow();
     ui->txtID->setText(QString::number(ID));
-    ui->lblIngredient->setText(Name);
+    ui->lblIngredient->setText(VisibleText(Name));
     ui->ComboNonAlcoholic->setCurrentIndex(YesNoToBool(YesNo) ? 1 : 0);
     UpdateDeleteButton(ID);
 }

@@ -18,6 +18,7 @@
 #include "Skip.h"
 #include "StatusBar.h"
 #include "TickCount.h"
+#include "VisibleText.h"
 #include "frmSplash.h"
 #include "ui_frmMain.h"
 
@@ -150,7 +151,8 @@ ListBox* frmMain::lstIngredients() const { return ui->lstIngredients; }
 ListBox* frmMain::lstAddCustom() const { return ui->lstAddCustom; }
 QProgressBar* frmMain::ProgressBar1() const { return ui->ProgressBar1; }
 PanelStatusBar* frmMain::StatusBar1() const { return ui->StatusBar1; }
-QString frmMain::lblDrinkText() const { return ui->lblDrink->text(); }
+// The name as listed; the label shows its control characters visibly.
+QString frmMain::lblDrinkText() const { return shownName_; }
 QString frmMain::lblGlassTypeText() const { return ui->lblGlassType->text(); }
 QString frmMain::lblDescriptionText() const { return ui->lblDescription->toPlainText(); }
 
@@ -378,7 +380,7 @@ void frmMain::showSelectedDrink() {
     // Nothing of the previous drink may stay: every part is cleared before
     // any part of this one is read, so a part that cannot be read shows empty.
     ui->lstIngredients->Clear();
-    ui->lblDrink->setText(shownName_);
+    ui->lblDrink->setText(VisibleText(shownName_));
     ui->lblDescription->setPlainText(QString());
     ui->lblGlassType->setText(QString());
     ui->picglass->clear();

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -234,4 +235,25 @@ TEST_F(DialogKeysTest, EveryTabStopOfEveryWindowCanBeSeen) {
         w->hide();
     }
     EXPECT_GT(stops, 0);
+}
+
+// Names and answers from outside reach labels in many windows: every label
+// shows its text as it is, never as markup.
+TEST_F(DialogKeysTest, EveryLabelOfEveryWindowShowsPlainText) {
+    QWidget& m = start();
+    select(m, entries(m).value(0));
+    int labels = 0;
+    for (const WindowKeys& spec : Windows()) {
+        SCOPED_TRACE(spec.window);
+        QWidget* w = spec.open(m);
+        ASSERT_NE(w, nullptr);
+        for (QTimer* t : w->findChildren<QTimer*>()) t->stop();
+        w->show();
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            ++labels;
+            EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
+        }
+        w->hide();
+    }
+    EXPECT_GT(labels, 0);
 }

@@ -1,6 +1,7 @@
 #include "CodePage.h"
 #include "CommonDialog.h"
 #include "HandlerGuard.h"
+#include "ListBox.h"
 #include "Modal.h"
 #include "MsgBox.h"
 #include "ProgramFolder.h"
@@ -160,4 +161,16 @@ TEST_F(PlatformTest, OutsideTextShowsAsPlainTextWithItsControlsVisible) {
     bar.setPanelText(1, "Update failed: " + markup + "\x01");
     EXPECT_EQ(bar.panelText(1), "Update failed: " + markup + "?");
     for (const QLabel* panel : bar.findChildren<QLabel*>()) EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+
+    // A list shows an imported name's controls, yet keeps the name itself
+    // for finding the drink.
+    ListBox list;
+    list.setSorted(true);
+    const QString name("KIR\x01 ROYAL");
+    list.AddItems({"ZOMBIE", name});
+    list.setListIndex(0);
+    EXPECT_EQ(list.Text(), name);
+    EXPECT_EQ(list.model()->index(0, 0).data().toString(), "KIR? ROYAL");
+    list.AddItem("A");  // a merge keeps the selected entry by its name
+    EXPECT_EQ(list.Text(), name);
 }

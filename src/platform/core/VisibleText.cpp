@@ -1,14 +1,21 @@
 #include "VisibleText.h"
 
+#include <algorithm>
+
 namespace {
+bool isControl(QChar c) {
+    return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// Copies only a text that has something to replace: lists show their entries
+// through it at every paint.
 template <class Keep>
 QString replaceControls(const QString& text, Keep keep) {
+    const auto first = std::find_if(text.cbegin(), text.cend(), [&](QChar c) { return isControl(c) && !keep(c); });
+    if (first == text.cend()) return text;
     QString out = text;
-    for (QChar& c : out) {
-        const bool control = c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-                             c == QChar::ParagraphSeparator;
-        if (control && !keep(c)) c = QLatin1Char('?');
-    }
+    for (auto i = out.begin() + (first - text.cbegin()); i != out.end(); ++i)
+        if (isControl(*i) && !keep(*i)) *i = QLatin1Char('?');
     return out;
 }
 }  // namespace

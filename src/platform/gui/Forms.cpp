@@ -2,6 +2,8 @@
 
 #include "DialogKeys.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QPointer>
 #include <utility>
 
@@ -21,6 +23,22 @@ QList<QPointer<QWidget>>& held() {
     static QList<QPointer<QWidget>> l;
     return l;
 }
+// A label may show a name or a text that came from outside (an imported
+// drink, a server's answer): it is shown as the text it is, never as markup.
+class PlainTextLabels : public QObject {
+public:
+    explicit PlainTextLabels(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show)
+            for (QLabel* l : window_->findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
 }  // namespace
 
 namespace Forms {
@@ -51,6 +69,7 @@ void Destroy(QWidget* form) {
 FormRegistration::FormRegistration(QWidget* self) : self_(self) {
     Forms::add(self);
     InstallDialogKeys(self);
+    new PlainTextLabels(self);
 }
 
 ModalWait::ModalWait() { ++waits(); }

@@ -1,5 +1,7 @@
 #include "ListBox.h"
 
+#include "VisibleText.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -136,7 +138,8 @@ int ListBoxModel::rowCount(const QModelIndex& parent) const { return parent.isVa
 
 QVariant ListBoxModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= items_.size()) return {};
-    if (role == Qt::DisplayRole) return items_.at(index.row());
+    // An entry may be a name from outside: its control characters show.
+    if (role == Qt::DisplayRole) return VisibleText(items_.at(index.row()));
     return {};
 }
 
@@ -247,7 +250,7 @@ ListBox::ListBox(QWidget* parent) : QListView(parent), model_(new ListBoxModel(t
     });
     // A merge resets the model; keep the selected entry selected, quietly.
     connect(model_, &ListBoxModel::aboutToMerge, this, [this] {
-        keptText_ = current_ >= 0 && current_ < model_->rowCount() ? model_->data(model_->index(current_), Qt::DisplayRole).toString() : QString();
+        keptText_ = current_ >= 0 && current_ < model_->rowCount() ? model_->entry(current_) : QString();
     });
     connect(model_, &ListBoxModel::merged, this, [this] {
         restoring_ = true;

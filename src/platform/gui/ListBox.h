@@ -22,6 +22,8 @@ public:
     void clear();
     // Merges pending entries; returns the committed list.
     const QStringList& entries();
+    // A committed entry as stored (what is shown has its controls made visible).
+    const QString& entry(int row) const { return items_.at(row); }
     // A sorted list whose entries are all in order (an entry placed at a
     // position of the caller's choosing may break it until the list is cleared).
     bool inOrder() const { return sorted && inOrder_; }
