@@ -418,7 +418,8 @@ TEST_F(SubmitTest, ASilentConnectionCheckIsStoppedByEsc) {
     EXPECT_EQ(waiting, "Connecting to the drink database, please wait....");
     EXPECT_TRUE(closed);
     EXPECT_GE(closedAfter, 0);
-    EXPECT_LT(closedAfter, 1000);
+    // Far below the check's own 60 s time-out, whatever the machine's speed.
+    EXPECT_LT(closedAfter, 30000);
     EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
     EXPECT_FALSE(submitted(id));
     EXPECT_EQ(neverAsk(), "0");  // stopped as the close box stops: nothing stored

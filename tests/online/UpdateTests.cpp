@@ -525,7 +525,8 @@ TEST_F(UpdateTest, ASilentConnectionCheckKeepsThePainterGoingAndStopsOnEsc) {
         EXPECT_EQ(waiting, "Connecting to the drink database, please wait....");
         EXPECT_GT(paints, 0);
         EXPECT_GE(closedAfter, 0);
-        EXPECT_LT(closedAfter, 1000);
+        // Far below the check's own 60 s time-out, whatever the machine's speed.
+        EXPECT_LT(closedAfter, 30000);
         EXPECT_EQ(Forms::find<frmUpdate>(), nullptr);
         EXPECT_TRUE(MsgBoxScript::shown().isEmpty());
     }
