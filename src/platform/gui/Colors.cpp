@@ -214,8 +214,8 @@ double WeakestContrast(quint32 color, const QList<quint32>& faces) {
 // show on every shade of the face; black or white when not even the caption
 // itself shows.
 quint32 DimCaption(quint32 caption, quint32 face, const QList<quint32>& painted) {
-    for (int tenths = 10; tenths >= 0; --tenths) {
-        const quint32 dim = MixColors(caption, face, tenths / 20.0);
+    for (int twentieths = 10; twentieths >= 0; --twentieths) {
+        const quint32 dim = MixColors(caption, face, twentieths / 20.0);
         if (WeakestContrast(dim, painted) >= VisibleContrast) return dim;
     }
     constexpr quint32 Black = 0x000000;
