@@ -212,28 +212,35 @@ TEST_F(DialogKeysTest, EscLeavesTheHelpWindowOpen) {
     help->close();
 }
 
-// Tab walks only through controls the user can see: a control that lies
-// under another one would take the focus invisibly.
-TEST_F(DialogKeysTest, EveryTabStopOfEveryWindowCanBeSeen) {
-    QWidget& m = start();
-    select(m, entries(m).value(0));
-    int stops = 0;
+// Opens every window as the user sees it, with no timer acting, and hands
+// it to `check`.
+void ForEachShownWindow(QWidget& m, const std::function<void(QWidget&)>& check) {
     for (const WindowKeys& spec : Windows()) {
         SCOPED_TRACE(spec.window);
         QWidget* w = spec.open(m);
         ASSERT_NE(w, nullptr);
         for (QTimer* t : w->findChildren<QTimer*>()) t->stop();
         w->show();
-        for (QWidget* c : w->findChildren<QWidget*>()) {
-            if (!reachable(c, w) || !(c->focusPolicy() & Qt::TabFocus) || c->focusProxy()) continue;
+        check(*w);
+        w->hide();
+    }
+}
+
+// Tab walks only through controls the user can see: a control that lies
+// under another one would take the focus invisibly.
+TEST_F(DialogKeysTest, EveryTabStopOfEveryWindowCanBeSeen) {
+    QWidget& m = start();
+    select(m, entries(m).value(0));
+    int stops = 0;
+    ForEachShownWindow(m, [&](QWidget& w) {
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            if (!reachable(c, &w) || !(c->focusPolicy() & Qt::TabFocus) || c->focusProxy()) continue;
             ++stops;
-            const QPoint centre = c->mapTo(w, c->rect().center());
-            QWidget* top = w->childAt(centre);
+            QWidget* top = w.childAt(c->mapTo(&w, c->rect().center()));
             EXPECT_TRUE(top == c || c->isAncestorOf(top)) << c->objectName().toStdString() << " lies under "
                                                           << (top ? top->objectName().toStdString() : "nothing");
         }
-        w->hide();
-    }
+    });
     EXPECT_GT(stops, 0);
 }
 
@@ -243,17 +250,11 @@ TEST_F(DialogKeysTest, EveryLabelOfEveryWindowShowsPlainText) {
     QWidget& m = start();
     select(m, entries(m).value(0));
     int labels = 0;
-    for (const WindowKeys& spec : Windows()) {
-        SCOPED_TRACE(spec.window);
-        QWidget* w = spec.open(m);
-        ASSERT_NE(w, nullptr);
-        for (QTimer* t : w->findChildren<QTimer*>()) t->stop();
-        w->show();
-        for (QLabel* l : w->findChildren<QLabel*>()) {
+    ForEachShownWindow(m, [&](QWidget& w) {
+        for (QLabel* l : w.findChildren<QLabel*>()) {
             ++labels;
             EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
         }
-        w->hide();
-    }
+    });
     EXPECT_GT(labels, 0);
 }
