@@ -81,6 +81,23 @@ bool takesKeys(QWidget* w) {
 bool reachable(QWidget* w, QWidget* window) {
     return w->window() == window && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
 }
+
+// Opens every window as the user sees it, with no timer acting, and hands
+// it with its keys to `check`; hides it again unless it is gone.
+void ForEachShownWindow(QWidget& m, const std::function<void(QWidget&, const WindowKeys&)>& check) {
+    for (const WindowKeys& spec : Windows()) {
+        SCOPED_TRACE(spec.window);
+        QWidget* w = spec.open(m);
+        ASSERT_NE(w, nullptr);
+        for (QTimer* t : w->findChildren<QTimer*>()) t->stop();
+        // Shown without running events: a window's first activation may
+        // start its work (the update run).
+        w->show();
+        QPointer<QWidget> alive(w);
+        check(*w, spec);
+        if (alive) w->hide();
+    }
+}
 }  // namespace
 
 class DialogKeysTest : public MainWindowTest {
@@ -115,15 +132,8 @@ protected:
 TEST_F(DialogKeysTest, EnterPressesTheFocusedButtonOrTheDefaultAndEscTheCancelInEveryWindow) {
     QWidget& m = start();
     select(m, entries(m).value(0));
-    for (const WindowKeys& spec : Windows()) {
-        SCOPED_TRACE(spec.window);
-        QWidget* w = spec.open(m);
-        ASSERT_NE(w, nullptr);
-        // No timer may act while the keys are tried.
-        for (QTimer* t : w->findChildren<QTimer*>()) t->stop();
-        // Shown without running events: a window's first activation may
-        // start its work (the update run).
-        w->show();
+    ForEachShownWindow(m, [&](QWidget& window, const WindowKeys& spec) {
+        QWidget* w = &window;
         watchButtons(w);
         QPointer<QWidget> alive(w);
 
@@ -154,8 +164,7 @@ TEST_F(DialogKeysTest, EnterPressesTheFocusedButtonOrTheDefaultAndEscTheCancelIn
         ASSERT_TRUE(alive);
         // Keys pressed buttons only: no window closed on its own.
         EXPECT_TRUE(w->isVisible());
-        w->hide();
-    }
+    });
 }
 
 TEST_F(DialogKeysTest, ADisabledDefaultOrCancelButtonIsNotPressed) {
@@ -212,27 +221,13 @@ TEST_F(DialogKeysTest, EscLeavesTheHelpWindowOpen) {
     help->close();
 }
 
-// Opens every window as the user sees it, with no timer acting, and hands
-// it to `check`.
-void ForEachShownWindow(QWidget& m, const std::function<void(QWidget&)>& check) {
-    for (const WindowKeys& spec : Windows()) {
-        SCOPED_TRACE(spec.window);
-        QWidget* w = spec.open(m);
-        ASSERT_NE(w, nullptr);
-        for (QTimer* t : w->findChildren<QTimer*>()) t->stop();
-        w->show();
-        check(*w);
-        w->hide();
-    }
-}
-
 // Tab walks only through controls the user can see: a control that lies
 // under another one would take the focus invisibly.
 TEST_F(DialogKeysTest, EveryTabStopOfEveryWindowCanBeSeen) {
     QWidget& m = start();
     select(m, entries(m).value(0));
     int stops = 0;
-    ForEachShownWindow(m, [&](QWidget& w) {
+    ForEachShownWindow(m, [&](QWidget& w, const WindowKeys&) {
         for (QWidget* c : w.findChildren<QWidget*>()) {
             if (!reachable(c, &w) || !(c->focusPolicy() & Qt::TabFocus) || c->focusProxy()) continue;
             ++stops;
@@ -250,7 +245,7 @@ TEST_F(DialogKeysTest, EveryLabelOfEveryWindowShowsPlainText) {
     QWidget& m = start();
     select(m, entries(m).value(0));
     int labels = 0;
-    ForEachShownWindow(m, [&](QWidget& w) {
+    ForEachShownWindow(m, [&](QWidget& w, const WindowKeys&) {
         for (QLabel* l : w.findChildren<QLabel*>()) {
             ++labels;
             EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
