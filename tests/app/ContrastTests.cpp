@@ -1,25 +1,9 @@
-#include "Form1.h"
+#include "EveryWindow.h"
 #include "MainWindowFixture.h"
-#include "ReferenceList.h"
 #include "SchemeContrast.h"
-#include "frmAbout.h"
-#include "frmAddDrink.h"
-#include "frmBAL.h"
-#include "frmColor.h"
-#include "frmConversionCalc.h"
-#include "frmCurrentStock.h"
-#include "frmFind.h"
-#include "frmMeasurement.h"
-#include "frmModifyDrink.h"
-#include "frmModifyIngredients.h"
-#include "frmModifySlideshow.h"
-#include "frmPrintList.h"
-#include "frmShoppingList.h"
-#include "frmSubmit.h"
-#include "frmUpdate.h"
 
-#include <QTimer>
-#include <functional>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <optional>
 
 namespace {
@@ -48,33 +32,6 @@ const Colouring Colourings[] = {
     {"GenericDarkFirstRun", DarkDesktop::Generic, std::nullopt},
     {"StandardFirstRun", std::nullopt, std::nullopt},
 };
-
-template <class T>
-std::function<QWidget&()> form() {
-    return []() -> QWidget& { return Forms::get<T>(); };
-}
-
-// Every window with a command button, option button or check box.
-const std::pair<const char*, std::function<QWidget&()>> Windows[] = {
-    {"frmFind", form<frmFind>()},
-    {"frmModifySlideshow", form<frmModifySlideshow>()},
-    {"frmAddDrink", form<frmAddDrink>()},
-    {"frmModifyDrink", form<frmModifyDrink>()},
-    {"frmModifyIngredients", form<frmModifyIngredients>()},
-    {"frmCurrentStock", form<frmCurrentStock>()},
-    {"frmShoppingList", form<frmShoppingList>()},
-    {"frmPrintList", form<frmPrintList>()},
-    {"frmUpdate", form<frmUpdate>()},
-    {"frmSubmit", form<frmSubmit>()},
-    {"frmBAL", form<frmBAL>()},
-    {"frmConversionCalc", form<frmConversionCalc>()},
-    {"frmMeasurement", form<frmMeasurement>()},
-    {"frmSubs", form<frmSubs>()},
-    {"frmTips", form<frmTips>()},
-    {"frmColor", form<frmColor>()},
-    {"frmAbout", form<frmAbout>()},
-    {"Form1", form<Form1>()},
-};
 }  // namespace
 
 class ContrastTest : public MainWindowTest, public ::testing::WithParamInterface<Colouring> {};
@@ -91,16 +48,10 @@ TEST_P(ContrastTest, IndicatorsAndDisabledCaptionsShowInEveryWindow) {
     if (GetParam().scheme) ColorScheme = *GetParam().scheme;
     int indicators = 0;
     int controls = 0;
-    for (const auto& [name, open] : Windows) {
-        SCOPED_TRACE(name);
-        QWidget& w = open();
-        for (QTimer* t : w.findChildren<QTimer*>()) t->stop();
-        // Shown without running events, as some take the scheme when shown.
-        w.show();
+    ForEachShownWindow(m, [&](QWidget& w, const ProgramWindow&) {
         indicators += int(w.findChildren<QCheckBox*>().size() + w.findChildren<QRadioButton*>().size());
         controls += ExpectControlsShow(w);
-        w.hide();
-    }
+    });
     EXPECT_EQ(indicators, 3);  // "Never Ask Again" and the two sides of index cards
     EXPECT_GE(controls, 30);
 }

@@ -1,22 +1,8 @@
-#include "Form1.h"
-#include "MainWindowFixture.h"
-#include "ReferenceList.h"
-#include "frmAbout.h"
-#include "frmAddDrink.h"
-#include "frmBAL.h"
-#include "frmColor.h"
-#include "frmConversionCalc.h"
-#include "frmCurrentStock.h"
-#include "frmFind.h"
-#include "frmMeasurement.h"
-#include "frmModifyDrink.h"
-#include "frmModifyIngredients.h"
-#include "frmModifySlideshow.h"
-#include "frmPrintList.h"
-#include "frmShoppingList.h"
-#include "frmSubmit.h"
-#include "frmUpdate.h"
+#include "EveryWindow.h"
 #include "HelpViewer.h"
+#include "MainWindowFixture.h"
+#include "frmCurrentStock.h"
+#include "frmSubmit.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -34,44 +20,6 @@
 #include <functional>
 
 namespace {
-struct WindowKeys {
-    const char* window;
-    std::function<QWidget*(QWidget&)> open;
-    QString defaultButton;  // empty: none
-    QString cancelButton;   // empty: none
-};
-
-template <class T>
-std::function<QWidget*(QWidget&)> form() {
-    return [](QWidget&) -> QWidget* { return &Forms::get<T>(); };
-}
-
-// Each window's default and cancel buttons as its design gives them.
-const QList<WindowKeys>& Windows() {
-    static const QList<WindowKeys> list = {
-        {"frmMain", [](QWidget& m) -> QWidget* { return &m; }, "", ""},
-        {"frmFind", form<frmFind>(), "cmdFind", ""},
-        {"frmModifySlideshow", form<frmModifySlideshow>(), "cmdExit", "cmdCancel"},
-        {"frmAddDrink", form<frmAddDrink>(), "cmdSave", "cmdExit"},
-        {"frmModifyDrink", form<frmModifyDrink>(), "cmdUpdate", "cmdExit"},
-        {"frmModifyIngredients", form<frmModifyIngredients>(), "", ""},
-        {"frmCurrentStock", form<frmCurrentStock>(), "cmdSave", "cmdCancel"},
-        {"frmShoppingList", form<frmShoppingList>(), "cmdSave", "cmdCancel"},
-        {"frmPrintList", form<frmPrintList>(), "", "Command3"},
-        {"frmUpdate", form<frmUpdate>(), "cmdOK", "cmdOK"},
-        {"frmSubmit", form<frmSubmit>(), "", ""},
-        {"frmBAL", form<frmBAL>(), "", ""},
-        {"frmConversionCalc", form<frmConversionCalc>(), "", ""},
-        {"frmMeasurement", form<frmMeasurement>(), "", ""},
-        {"frmSubs", form<frmSubs>(), "", ""},
-        {"frmTips", form<frmTips>(), "", ""},
-        {"frmColor", form<frmColor>(), "cmdOK", "cmdCancel"},
-        {"frmAbout", form<frmAbout>(), "cmdOK", "cmdOK"},
-        {"Form1", form<Form1>(), "", ""},
-    };
-    return list;
-}
-
 // Where Enter and Esc can be pressed apart from command buttons.
 bool takesKeys(QWidget* w) {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w) ||
@@ -82,22 +30,6 @@ bool reachable(QWidget* w, QWidget* window) {
     return w->window() == window && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
 }
 
-// Opens every window as the user sees it, with no timer acting, and hands
-// it with its keys to `check`; hides it again unless it is gone.
-void ForEachShownWindow(QWidget& m, const std::function<void(QWidget&, const WindowKeys&)>& check) {
-    for (const WindowKeys& spec : Windows()) {
-        SCOPED_TRACE(spec.window);
-        QWidget* w = spec.open(m);
-        ASSERT_NE(w, nullptr);
-        for (QTimer* t : w->findChildren<QTimer*>()) t->stop();
-        // Shown without running events: a window's first activation may
-        // start its work (the update run).
-        w->show();
-        QPointer<QWidget> alive(w);
-        check(*w, spec);
-        if (alive) w->hide();
-    }
-}
 }  // namespace
 
 class DialogKeysTest : public MainWindowTest {
@@ -132,7 +64,7 @@ protected:
 TEST_F(DialogKeysTest, EnterPressesTheFocusedButtonOrTheDefaultAndEscTheCancelInEveryWindow) {
     QWidget& m = start();
     select(m, entries(m).value(0));
-    ForEachShownWindow(m, [&](QWidget& window, const WindowKeys& spec) {
+    ForEachShownWindow(m, [&](QWidget& window, const ProgramWindow& spec) {
         QWidget* w = &window;
         watchButtons(w);
         QPointer<QWidget> alive(w);
@@ -227,7 +159,7 @@ TEST_F(DialogKeysTest, EveryTabStopOfEveryWindowCanBeSeen) {
     QWidget& m = start();
     select(m, entries(m).value(0));
     int stops = 0;
-    ForEachShownWindow(m, [&](QWidget& w, const WindowKeys&) {
+    ForEachShownWindow(m, [&](QWidget& w, const ProgramWindow&) {
         for (QWidget* c : w.findChildren<QWidget*>()) {
             if (!reachable(c, &w) || !(c->focusPolicy() & Qt::TabFocus) || c->focusProxy()) continue;
             ++stops;
@@ -245,7 +177,7 @@ TEST_F(DialogKeysTest, EveryLabelOfEveryWindowShowsPlainText) {
     QWidget& m = start();
     select(m, entries(m).value(0));
     int labels = 0;
-    ForEachShownWindow(m, [&](QWidget& w, const WindowKeys&) {
+    ForEachShownWindow(m, [&](QWidget& w, const ProgramWindow&) {
         for (QLabel* l : w.findChildren<QLabel*>()) {
             ++labels;
             EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
